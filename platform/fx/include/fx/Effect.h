@@ -1,0 +1,157 @@
+#pragma once
+
+// The effect compiler that both platform personalities (the Cg runtime and
+// D3DX) sit on: effect source text in, an effect model and running GL
+// programs out. It knows nothing of Lumenprobe's driver.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fx {
+
+enum class Dialect { D3D9, Cg };
+enum class Stage { Vertex, Pixel };
+
+struct MacroDefinition {
+    std::string name;
+    std::string value;
+    bool hasValue = false; // false: defined without a value
+};
+
+// Resolves #include directives on behalf of the preprocessor.
+class IncludeResolver {
+public:
+    virtual ~IncludeResolver() = default;
+    // `name` is the file name exactly as the directive wrote it, `system` is
+    // true for <name>, `includerName` is the name of the including file as it
+    // appears in messages (the effect's own name for the top-level text).
+    // Returns false when not found. On success `contents` holds the bytes and
+    // `displayName` the name that messages and __FILE__ use for that file.
+    virtual bool open(const std::string& name, bool system, const std::string& includerName,
+                      std::string& contents, std::string& displayName) = 0;
+};
+
+struct CompileOptions {
+    Dialect dialect = Dialect::D3D9;
+    std::string sourceName;                 // names the top-level text in messages
+    std::vector<MacroDefinition> macros;    // defined in this order
+    IncludeResolver* includes = nullptr;    // null: every #include fails
+    // Direct3D 9 clip space on GL: every vertex program applies the
+    // position fixup (see Effect::setPositionFixup) and maps depth 0..1 to GL's -1..1.
+    bool d3dClipSpace = false;
+};
+
+struct Diagnostic {
+    std::string file;
+    int line = 0;
+    int column = 0;
+    bool isError = true;
+    std::string code; // e.g. "X3000" or "C1008"
+    std::string text;
+};
+
+// One line in the dialect's idiom: D3D9 `file(line,col): error X####: text`,
+// Cg `file(line) : error C####: text`.
+std::string formatDiagnostic(const Diagnostic& diagnostic, Dialect dialect);
+
+enum class BaseType { Void, Bool, Int, Float, Half, Fixed, String, Texture, Sampler, Struct, Other };
+
+struct Annotation {
+    std::string name;
+    BaseType type = BaseType::Other;
+    std::string valueText; // the value as written
+};
+
+struct ParameterInfo {
+    std::string name;
+    BaseType type = BaseType::Float;
+    int rows = 1;      // 1 for scalars and vectors
+    int columns = 1;   // vector size, or matrix columns
+    int arraySize = 0; // 0: not an array
+    bool rowMajor = true; // storage packing of a matrix
+    std::string semantic;
+    std::vector<Annotation> annotations;
+};
+
+struct StateAssignment {
+    std::string name;      // as written, e.g. "VertexShader", "ZEnable"
+    int index = -1;        // Name[i] = ...; -1 when not indexed
+    std::string valueText; // the value as written
+    int program = -1;      // index into Effect::programs() for compile statements
+    int line = 0;
+};
+
+struct PassInfo {
+    std::string name;
+    std::vector<Annotation> annotations;
+    std::vector<StateAssignment> states; // in the order written
+    int vertexProgram = -1;              // index into programs(), -1 when none
+    int pixelProgram = -1;
+};
+
+struct TechniqueInfo {
+    std::string name;
+    std::vector<Annotation> annotations;
+    std::vector<PassInfo> passes;
+};
+
+struct ProgramInfo {
+    Stage stage = Stage::Vertex;
+    std::string profile; // as written: "vs_3_sw", "arbfp1", ...
+    std::string entry;
+    std::string glsl;    // the GLSL that actually runs
+    std::string log;     // messages of the translation, may be empty
+};
+
+// A compiled effect. Parameter values live in one store shared by all
+// programs and are uploaded before each pass draws. The GL operations need a
+// GL context current on the calling thread.
+class Effect {
+public:
+    virtual ~Effect() = default;
+
+    virtual const std::vector<ParameterInfo>& parameters() const = 0;
+    virtual const std::vector<TechniqueInfo>& techniques() const = 0;
+    virtual const std::vector<ProgramInfo>& programs() const = 0;
+
+    // Index of the top-level parameter called `name`, or -1.
+    virtual int findParameter(const std::string& name) const = 0;
+
+    // Setters take logical elements: for a matrix, element [r][c] is
+    // values[r * columns + c] whatever the packing; `transpose` reads
+    // values[c * rows + r] instead. `count` is the number of values given;
+    // a setter whose type or size does not fit the parameter fails.
+    virtual bool setFloats(int parameter, const float* values, int count) = 0;
+    virtual bool setMatrix(int parameter, const float* values, bool transpose) = 0;
+    virtual bool setInts(int parameter, const int* values, int count) = 0;
+    virtual bool setBools(int parameter, const bool* values, int count) = 0;
+
+    // Links the pass's programs if that has not happened yet; false (with the
+    // GL log in `log` when given) when they do not link.
+    virtual bool validatePass(int technique, int pass, std::string* log) = 0;
+    // Links if needed, uses the program, uploads the parameters and applies
+    // the pass's render states. False when the pass cannot run.
+    virtual bool beginPass(int technique, int pass) = 0;
+    // Restores the GL state that the pass changed and unbinds the program.
+    virtual void endPass() = 0;
+
+    // Only with CompileOptions::d3dClipSpace: gl_Position.xy becomes
+    // gl_Position.xy * fixup.zw + fixup.xy * gl_Position.w.
+    virtual void setPositionFixup(const float fixup[4]) = 0;
+};
+
+// Vertex inputs bind by semantic to fixed generic attribute locations, which
+// the devices feed: POSITION 0 (what glVertex feeds), BLENDWEIGHT 1, NORMAL 2,
+// COLOR0 3, COLOR1 4, FOG 5, PSIZE 6, BLENDINDICES 7, TEXCOORD0..7 8..15,
+// TANGENT 14 and BINORMAL 15 share with TEXCOORD6/7 as on NVIDIA hardware.
+// Returns -1 for a semantic with no location.
+int attributeLocation(const std::string& semanticName, int semanticIndex);
+
+// Compiles `source`. Returns null on failure. Errors and warnings are
+// appended to `diagnostics` either way, each naming the file and line the text
+// came from.
+std::unique_ptr<Effect> compileEffect(const std::string& source, const CompileOptions& options,
+                                      std::vector<Diagnostic>& diagnostics);
+
+} // namespace fx
