@@ -1,0 +1,78 @@
+#include "win/TestControl.h"
+
+#include "Faults.h"
+
+#include <cstdio>
+
+namespace platform::win {
+
+namespace {
+
+struct Control {
+    bool armed[4] = {};
+    bool recording = false;
+    std::vector<std::string> calls;
+};
+
+Control& control() {
+    static Control instance;
+    return instance;
+}
+
+const char* messageName(UINT message) {
+    switch (message) {
+    case WM_CREATE: return "WM_CREATE";
+    case WM_DESTROY: return "WM_DESTROY";
+    case WM_PAINT: return "WM_PAINT";
+    case WM_CLOSE: return "WM_CLOSE";
+    case WM_QUIT: return "WM_QUIT";
+    case WM_NCCREATE: return "WM_NCCREATE";
+    case WM_NCDESTROY: return "WM_NCDESTROY";
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+bool takeFault(wintest::Fault fault) {
+    bool& armed = control().armed[static_cast<int>(fault)];
+    bool fail = armed;
+    armed = false;
+    return fail;
+}
+
+void recordCall(const char* call) {
+    if (control().recording) control().calls.emplace_back(call);
+}
+
+void recordSend(UINT message) {
+    if (!control().recording) return;
+    if (const char* name = messageName(message)) {
+        control().calls.push_back(std::string("SendMessageA ") + name);
+    } else {
+        char text[32];
+        std::snprintf(text, sizeof text, "SendMessageA 0x%04X", message);
+        control().calls.emplace_back(text);
+    }
+}
+
+} // namespace platform::win
+
+namespace platform::wintest {
+
+void failNext(Fault fault) { win::control().armed[static_cast<int>(fault)] = true; }
+
+void clearFaults() {
+    for (bool& armed : win::control().armed) armed = false;
+}
+
+void startRecording() {
+    win::control().calls.clear();
+    win::control().recording = true;
+}
+
+void stopRecording() { win::control().recording = false; }
+
+std::vector<std::string> recordedCalls() { return win::control().calls; }
+
+} // namespace platform::wintest
