@@ -1,0 +1,101 @@
+#include "driver/CommandLine.h"
+
+#include "support/StringUtils.h"
+
+#include <tclap/CmdLine.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace nimbra {
+
+namespace {
+
+const char* const banner = "Lumenprobe - a runner for shader unit tests";
+const char* const version = "0.1";
+
+void writeInformation(TCLAP::CmdLine& cmd)
+{
+    std::cout << cmd.getMessage() << std::endl;
+    std::cout << "Give the '-h' switch to see the help" << std::endl;
+    std::cout << "This version compiled on " << __DATE__ << std::endl;
+    std::cout << "This version have support for OpenGL" << std::endl;
+    std::cout << "This version have support for DirectX" << std::endl;
+}
+
+BackendType backendCode(const std::string& name)
+{
+    if (name == "ogl")
+        return BACKEND_OPENGL;
+    if (name == "dx")
+        return BACKEND_DIRECTX;
+    return BACKEND_NONE;
+}
+
+ProfileType profileCode(const std::string& name)
+{
+    if (name == "ps")
+        return PROFILE_PIXEL;
+    if (name == "vs")
+        return PROFILE_VERTEX;
+    return PROFILE_NONE;
+}
+
+} // namespace
+
+void writeArgError(std::ostream& out, const TCLAP::ArgException& error)
+{
+    out << "Arg error: " << error.error() << " for arg " << error.argId() << std::endl;
+}
+
+bool parseCommandLine(int argc, const char* const* argv, RunOptions& options)
+{
+    try {
+        TCLAP::CmdLine cmd(banner, ' ', version, true);
+        if (argc == 1) {
+            writeInformation(cmd);
+            return false;
+        }
+
+        std::vector<int> verbosityLevels = {0, 1, 2};
+        TCLAP::ValuesConstraint<int> verbosityConstraint(verbosityLevels);
+        TCLAP::ValueArg<int> verbose("v", "verbose", "Set the verbosity level", false, 0,
+                                     &verbosityConstraint);
+        TCLAP::MultiArg<std::string> include("I", "include", "Include paths", false, "path");
+        TCLAP::MultiArg<std::string> define("D", "define", "Defines", false, "symbol");
+        std::vector<std::string> backendNames = {"ogl", "dx"};
+        TCLAP::ValuesConstraint<std::string> backendConstraint(backendNames);
+        TCLAP::ValueArg<std::string> backend("b", "backend", "Choose the backend", false, "ogl",
+                                             &backendConstraint);
+        std::vector<std::string> profileNames = {"ps", "vs"};
+        TCLAP::ValuesConstraint<std::string> profileConstraint(profileNames);
+        TCLAP::ValueArg<std::string> profile("p", "profile", "Chose a profile", false, "ps",
+                                             &profileConstraint);
+        TCLAP::UnlabeledMultiArg<std::string> tests("tests", ".fx test files", true, "filenames",
+                                                    false);
+        cmd.add(verbose);
+        cmd.add(include);
+        cmd.add(define);
+        cmd.add(backend);
+        cmd.add(profile);
+        cmd.add(tests);
+
+        cmd.parse(argc, argv);
+
+        options.verbosity = verbose.getValue();
+        options.testFiles = tests.getValue();
+        for (const std::string& path : include.getValue())
+            options.includePaths.insert(path);
+        for (const std::string& definition : define.getValue())
+            options.defines.insert(splitDefine(definition));   // keeps an existing name: first wins
+        options.backend = backendCode(backend.getValue());
+        options.profile = profileCode(profile.getValue());
+        return true;
+    } catch (const TCLAP::ArgException& error) {
+        writeArgError(std::cerr, error);
+        return false;
+    }
+}
+
+} // namespace nimbra

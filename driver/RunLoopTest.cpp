@@ -1,0 +1,156 @@
+#include "driver/RunLoop.h"
+
+#include "render/FakeBackend.h"
+#include "support/StreamCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace nimbra {
+namespace {
+
+// Test files in a scratch directory, run through a fake OpenGL backend that
+// passes every file unless told to show a file red.
+class RunTestsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/lumenprobe-run-XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(pattern));
+        dir = pattern;
+        options.backend = BACKEND_OPENGL;
+        options.profile = PROFILE_PIXEL;
+    }
+    void TearDown() override
+    {
+        for (const std::string& f : created)
+            std::remove(f.c_str());
+        rmdir(dir.c_str());
+    }
+    std::string file(const std::string& name)
+    {
+        const std::string path = dir + "/" + name;
+        std::ofstream(path) << "bool runTest() { return true; }\n";
+        created.push_back(path);
+        return path;
+    }
+    std::string missing(const std::string& name) { return dir + "/" + name; }
+    void failing(const std::string& path) { backend.colourByFile[path] = {1, 0, 0, 1}; }
+
+    // The files that reached the compiler, in order.
+    std::vector<std::string> compiled() const
+    {
+        std::vector<std::string> names;
+        for (const std::string& call : backend.calls)
+            if (call.rfind("createShader(", 0) == 0)
+                names.push_back(call.substr(13, call.size() - 14));
+        return names;
+    }
+
+    bool run()
+    {
+        FakeBackendInstall install(BACKEND_OPENGL, backend);
+        StreamCapture outCapture(std::cout);
+        StreamCapture errCapture(std::cerr);
+        const bool result = runTests(options);
+        out = outCapture.text();
+        err = errCapture.text();
+        return result;
+    }
+
+    std::string dir;
+    std::vector<std::string> created;
+    FakeBackend backend;
+    RunOptions options;
+    std::string out, err;
+};
+
+TEST_F(RunTestsTest, RunsEveryFileInCommandLineOrderRepeatsIncluded)
+{
+    const std::string a = file("a.fx"), b = file("b.fx");
+    options.testFiles = {b, a, b};
+    options.verbosity = 1;
+    EXPECT_TRUE(run());
+    EXPECT_EQ((std::vector<std::string>{b, a, b}), compiled());
+    EXPECT_EQ(b + ": ok.\n" + a + ": ok.\n" + b + ": ok.\n", out);
+    EXPECT_EQ("", err);
+}
+
+TEST_F(RunTestsTest, StopsAtTheFirstFileThatCannotBeOpened)
+{
+    const std::string a = file("a.fx"), b = file("b.fx"), gone = missing("missing.fx");
+    const std::string directory = missing("adir.fx");
+    ASSERT_EQ(0, mkdir(directory.c_str(), 0700));
+    struct Case {
+        std::vector<std::string> files;
+        std::vector<std::string> compiled;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{a, gone, b}, {a}, "Failed to open: " + gone + "\n"},
+        {{gone, a}, {}, "Failed to open: " + gone + "\n"},
+        {{a, directory, b}, {a}, "Failed to open: " + directory + "\n"},
+    };
+    for (const Case& c : cases) {
+        backend.calls.clear();
+        options.testFiles = c.files;
+        EXPECT_FALSE(run());
+        EXPECT_EQ(c.compiled, compiled());
+        EXPECT_EQ(c.err, err);
+    }
+    rmdir(directory.c_str());
+}
+
+TEST_F(RunTestsTest, StopsAtTheFirstFailingTest)
+{
+    const std::string a = file("a.fx"), b = file("b.fx"), c = file("c.fx");
+    failing(b);
+    options.testFiles = {a, b, c};
+    EXPECT_FALSE(run());
+    EXPECT_EQ((std::vector<std::string>{a, b}), compiled());
+    EXPECT_EQ(b + ": error: Test failed. Color was [1, 0, 0, 1]\n", err);
+    EXPECT_EQ("", out);
+}
+
+TEST_F(RunTestsTest, HandsTheOptionsToEveryTest)
+{
+    const std::string a = file("a.fx");
+    options.testFiles = {a};
+    options.defines = {{"X", "1"}};
+    options.includePaths = {"inc", "."};
+    options.profile = PROFILE_VERTEX;
+    options.backend = BACKEND_DIRECTX;
+    options.verbosity = 2;
+    FakeBackendInstall dx(BACKEND_DIRECTX, backend);
+    EXPECT_TRUE(run());
+    EXPECT_EQ(options.defines, backend.lastDefinitions);
+    EXPECT_EQ(options.includePaths, backend.lastIncludePaths);
+    EXPECT_NE(std::string::npos, backend.lastSource.find("float4 VsMain( float4 vPos : POSITION ) : POSITION\r\n{\r\n    if( runTest() )"));
+    EXPECT_EQ(backend.listing + a + ": ok.\n", out);
+}
+
+TEST_F(RunTestsTest, OpensANameWithBackslashesExactlyAsTyped)
+{
+    const std::string odd = file("odd\\name.fx");
+    options.testFiles = {odd};
+    EXPECT_TRUE(run());
+    EXPECT_EQ(std::vector<std::string>{odd}, compiled());
+}
+
+TEST_F(RunTestsTest, NoFilesIsASuccessWithNothingDone)
+{
+    EXPECT_TRUE(run());
+    EXPECT_TRUE(backend.calls.empty());
+    EXPECT_EQ("", out + err);
+}
+
+} // namespace
+} // namespace nimbra

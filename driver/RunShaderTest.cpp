@@ -1,0 +1,115 @@
+#include "driver/RunShaderTest.h"
+
+#include "driver/ShaderTest.h"
+#include "driver/Verdict.h"
+#include "render/DeviceFactory.h"
+#include "render/RenderLoop.h"
+
+#include <iostream>
+#include <string>
+
+namespace nimbra {
+
+namespace {
+
+const float testVector[4] = {0.0f, 1.0f, 2.0f, 3.0f};
+
+// 0 to 15 row by row; the transpose parameter gets the same values through its own setter.
+const float testMatrix[16] = {0.0f, 1.0f, 2.0f,  3.0f,  4.0f,  5.0f,  6.0f,  7.0f,
+                              8.0f, 9.0f, 10.0f, 11.0f, 12.0f, 13.0f, 14.0f, 15.0f};
+
+ShaderTest* buildTest(const TestSettings& settings, const DefineMap& definitions,
+                      const IncludePathSet& includePaths, Device* device, const std::string& name)
+{
+    switch (settings.profile) {
+    case PROFILE_PIXEL:
+        return createPixelTest(definitions, includePaths, device, name);
+    case PROFILE_VERTEX:
+        return createVertexTest(definitions, includePaths, device, name);
+    default:
+        return nullptr;
+    }
+}
+
+// Sets the three parameters every test may read; false after writing the line
+// for the first one that the effect refuses.
+bool setTestParameters(Shader* shader)
+{
+    if (!shader->setVector("g_testVector", testVector)) {
+        std::cerr << "Failed to set testvector" << std::endl;
+        return false;
+    }
+    if (!shader->setMatrix("g_testMatrix", testMatrix)) {
+        std::cerr << "Failed to set testmatrix" << std::endl;
+        return false;
+    }
+    if (!shader->setMatrixTranspose("g_testMatrixTranspose", testMatrix)) {
+        std::cerr << "Failed to set transpose testmatrix" << std::endl;
+        return false;
+    }
+    return true;
+}
+
+// Draws one frame and judges pixel (0, 0). A failed read-back is the device's to
+// report; this adds no line for it.
+bool drawAndJudge(Device* device, Mesh* mesh, Shader* shader, const TestSettings& settings,
+                  const std::string& name)
+{
+    if (settings.verbosity >= 2)
+        shader->dump(std::cout);
+    device->beginFrame();
+    renderMesh(mesh, shader);
+    device->endFrame();
+
+    float colour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    if (!device->readPixel(colour))
+        return false;
+    if (!isPassingColour(colour)) {
+        std::cerr << name << ": error: Test failed. Color was [" << colour[0] << ", " << colour[1]
+                  << ", " << colour[2] << ", " << colour[3] << "]" << std::endl;
+        return false;
+    }
+    if (settings.verbosity >= 1)
+        std::cout << name << ": ok." << std::endl;
+    return true;
+}
+
+} // namespace
+
+bool runShaderTest(const IncludePathSet& includePaths, const DefineMap& definitions,
+                   const TestSettings& settings, InStream& stream)
+{
+    const std::string name = stream.getName();
+
+    Device* device = createDevice(settings.backend);
+    if (!device) {
+        std::cerr << name << ": Fatal error, failed to create device." << std::endl;
+        return false;
+    }
+
+    ShaderTest* test = buildTest(settings, definitions, includePaths, device, name);
+    if (!test) {
+        std::cerr << name << ": Failed to create the test shader." << std::endl;
+        delete device;
+        return false;
+    }
+
+    Shader* shader = test->getShader();
+    bool passed = false;
+    if (setTestParameters(shader)) {
+        Mesh* mesh = device->createMesh();
+        if (mesh) {
+            passed = drawAndJudge(device, mesh, shader, settings, name);
+            delete mesh;
+        } else {
+            // There is nothing to draw; the device has said why, this names the test.
+            std::cerr << name << ": Failed to create the test mesh." << std::endl;
+        }
+    }
+
+    delete test;
+    delete device;
+    return passed;
+}
+
+} // namespace nimbra

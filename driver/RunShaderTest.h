@@ -1,0 +1,16 @@
+#pragma once
+
+#include "driver/TestSettings.h"
+#include "render/RenderTypes.h"
+#include "support/InStream.h"
+
+namespace nimbra {
+
+// Runs one test file: a device of the chosen backend compiles the file inside the
+// chosen harness, draws one frame and the pixel at (0, 0) is judged. Writes the
+// verdict line (failures always, ": ok." from verbosity 1, the listing from 2)
+// and returns true when the test passed. Only the stream's name is used.
+bool runShaderTest(const IncludePathSet& includePaths, const DefineMap& definitions,
+                   const TestSettings& settings, InStream& stream);
+
+} // namespace nimbra

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "render/RenderTypes.h"
+
+namespace nimbra {
+
+// Which harness a test file is placed in. Plain integer codes, as on the command line.
+enum ProfileType : int {
+    PROFILE_NONE = 0,
+    PROFILE_PIXEL = 1,
+    PROFILE_VERTEX = 2,
+};
+
+// What one test needs to know of the run options; filled afresh for every test file.
+struct TestSettings {
+    ProfileType profile = PROFILE_NONE;
+    int verbosity = 0;          // 0 failures only, 1 also ": ok." lines, 2 also the listing
+    BackendType backend = BACKEND_NONE;
+};
+
+} // namespace nimbra

@@ -1,0 +1,62 @@
+#include "render/DeviceFactory.h"
+
+namespace nimbra {
+
+namespace {
+
+// ---- The backends' devices: the one place where the factory names them. ----
+// Until a backend is linked in, its maker yields no device, which the test case
+// reports as a device that could not be created.
+Device* makeOpenGlDevice()
+{
+    return nullptr;
+}
+
+Device* makeDirectXDevice()
+{
+    return nullptr;
+}
+// ----------------------------------------------------------------------------
+
+DeviceMaker* makerFor(BackendType type)
+{
+    static DeviceMaker openGl = makeOpenGlDevice;
+    static DeviceMaker directX = makeDirectXDevice;
+    switch (type) {
+    case BACKEND_OPENGL:
+        return &openGl;
+    case BACKEND_DIRECTX:
+        return &directX;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+DeviceMaker replaceDeviceMaker(BackendType type, DeviceMaker maker)
+{
+    DeviceMaker* slot = makerFor(type);
+    if (!slot)
+        return DeviceMaker();
+    DeviceMaker previous = std::move(*slot);
+    *slot = std::move(maker);
+    return previous;
+}
+
+Device* createDevice(BackendType type)
+{
+    DeviceMaker* maker = makerFor(type);
+    if (!maker || !*maker)
+        return nullptr;
+    Device* device = (*maker)();
+    if (!device)
+        return nullptr;
+    if (!device->initialize(kTargetWidth, kTargetHeight)) {
+        delete device;
+        return nullptr;
+    }
+    return device;
+}
+
+} // namespace nimbra

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "render/Device.h"
+#include "render/DeviceFactory.h"
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace nimbra {
+
+// For tests: a backend whose device, shaders and meshes record every call in one
+// shared log and answer as configured. Nothing is drawn; readPixel returns the
+// configured colour (per test file, when one is set for the file being compiled).
+struct FakeBackend {
+    using Colour = std::array<float, 4>;
+
+    // What the objects answer.
+    bool initializeResult = true;
+    bool compileResult = true;
+    bool setVectorResult = true;
+    bool setMatrixResult = true;
+    bool setMatrixTransposeResult = true;
+    bool meshResult = true;
+    bool bindResult = true;
+    int passCount = 1;
+    bool readResult = true;
+    Colour colour = {0.0f, 1.0f, 0.0f, 1.0f};
+    std::map<std::string, Colour> colourByFile;
+    std::string listing = "-- listing --\n";
+
+    // What they were given and did, in order.
+    std::vector<std::string> calls;
+    std::string lastSource;
+    std::string lastFileName;
+    DefineMap lastDefinitions;
+    IncludePathSet lastIncludePaths;
+    std::map<std::string, std::vector<float>> parameters;
+    int liveObjects = 0;
+
+    // A new device bound to this backend; what the factory's maker returns.
+    Device* makeDevice();
+};
+
+// Puts a fake backend in place of a real one for the lifetime of this object.
+class FakeBackendInstall {
+public:
+    FakeBackendInstall(BackendType type, FakeBackend& backend);
+    ~FakeBackendInstall();
+    FakeBackendInstall(const FakeBackendInstall&) = delete;
+    FakeBackendInstall& operator=(const FakeBackendInstall&) = delete;
+
+private:
+    BackendType type;
+    DeviceMaker previous;
+};
+
+} // namespace nimbra
