@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Runs one end-to-end case: the built binary with the arguments in the case's
+# `cmd` file, from inside the case directory, and compares standard output,
+# error output and exit status with the case's expected_* files. Prints a diff
+# for every mismatch and exits non-zero when there is one.
+#
+# usage: run_case.sh <path to lumenprobe> <case directory>
+set -u
+
+binary=$(realpath "$1")
+case_dir=$2
+cd "$case_dir" || exit 2
+
+# The cases run as CI does: no display of any kind.
+unset DISPLAY WAYLAND_DISPLAY
+
+args=()
+if [ -f cmd ]; then
+    # Shell words, so arguments with blanks can be quoted in the file.
+    eval "args=($(<cmd))"
+fi
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# A fixed program name keeps the usage texts free of the build path.
+(exec -a lumenprobe "$binary" "${args[@]}") >"$scratch/stdout" 2>"$scratch/stderr" </dev/null
+status=$?
+
+# The information block names the day the binary was built.
+normalise() {
+    sed -E 's/^This version compiled on [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}$/This version compiled on @BUILD_DATE@/' "$1"
+}
+
+failed=0
+for stream in stdout stderr; do
+    expected=expected_$stream
+    [ -f "$expected" ] || expected=/dev/null
+    normalise "$scratch/$stream" >"$scratch/$stream.normalised"
+    if ! diff -u --label "expected $stream" --label "actual $stream" "$expected" "$scratch/$stream.normalised"; then
+        failed=1
+    fi
+done
+
+expected_status=$(tr -d '[:space:]' <expected_status 2>/dev/null || echo 0)
+if [ "$status" != "$expected_status" ]; then
+    echo "exit status: expected $expected_status, got $status"
+    failed=1
+fi
+
+if [ $failed -ne 0 ]; then
+    echo "case $(basename "$case_dir"): lumenprobe ${args[*]}"
+fi
+exit $failed
