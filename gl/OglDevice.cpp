@@ -1,0 +1,139 @@
+#include "gl/OglDevice.h"
+
+#include "gl/CgArgumentList.h"
+#include "gl/OglSimpleMesh.h"
+#include "render/RenderWindow.h"
+
+#include <Cg/cg.h>
+#include <Cg/cgGL.h>
+#include <GL/gl.h>
+#include <windows.h>
+
+#include <iostream>
+
+namespace nimbra {
+
+struct OglDeviceState {
+    int width;
+    int height;
+    RenderWindow* window;
+    HGLRC glContext;
+    CGcontext cgContext;
+};
+
+namespace {
+
+// Stands where the Cg effect compile goes, with its signature, until effects
+// exist in this build.
+Shader* compileEffect(const std::string&, const char**, CGcontext, const std::string& fileName) {
+    std::cerr << "Failed to compile shader " << fileName
+              << ": this build's Cg runtime cannot compile effects yet" << std::endl;
+    return nullptr;
+}
+
+PIXELFORMATDESCRIPTOR pixelFormatRequest() {
+    PIXELFORMATDESCRIPTOR descriptor;
+    descriptor.nSize = sizeof(PIXELFORMATDESCRIPTOR);
+    descriptor.nVersion = 1;
+    descriptor.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    descriptor.iPixelType = PFD_TYPE_RGBA;
+    descriptor.cColorBits = 24;
+    descriptor.cRedBits = 0;
+    descriptor.cRedShift = 0;
+    descriptor.cGreenBits = 0;
+    descriptor.cGreenShift = 0;
+    descriptor.cBlueBits = 0;
+    descriptor.cBlueShift = 0;
+    descriptor.cAlphaBits = 8;
+    descriptor.cAlphaShift = 0;
+    descriptor.cAccumBits = 0;
+    descriptor.cAccumRedBits = 0;
+    descriptor.cAccumGreenBits = 0;
+    descriptor.cAccumBlueBits = 0;
+    descriptor.cAccumAlphaBits = 0;
+    descriptor.cDepthBits = 32;
+    descriptor.cStencilBits = 0;
+    descriptor.cAuxBuffers = 0;
+    descriptor.iLayerType = PFD_MAIN_PLANE;
+    descriptor.bReserved = 0;
+    descriptor.dwLayerMask = 0;
+    descriptor.dwVisibleMask = 0;
+    descriptor.dwDamageMask = 0;
+    return descriptor;
+}
+
+bool fail(const char* message) {
+    std::cerr << message << std::endl;
+    return false;
+}
+
+} // namespace
+
+OglDevice::OglDevice() : state(new OglDeviceState()) {}
+
+OglDevice::~OglDevice() {
+    if (state->window) {
+        if (state->cgContext) cgDestroyContext(state->cgContext);
+        // Unbind even when no context was made: it costs nothing and leaves
+        // the thread clean whatever initialize got to.
+        wglMakeCurrent(GetDC(state->window->hwnd), nullptr);
+        if (state->glContext) wglDeleteContext(state->glContext);
+    }
+    destroyRenderWindow(state->window);
+    delete state;
+}
+
+bool OglDevice::initialize(int width, int height) {
+    state->width = width;
+    state->height = height;
+
+    state->window = createRenderWindow(width, height);
+    if (!state->window) return false;
+
+    PIXELFORMATDESCRIPTOR descriptor = pixelFormatRequest();
+    // The class device context of the render window; it is never released.
+    HDC dc = GetDC(state->window->hwnd);
+
+    int format = ChoosePixelFormat(dc, &descriptor);
+    if (format == 0) return fail("Failed to choose a pixel format");
+    if (!SetPixelFormat(dc, format, &descriptor)) return fail("Failed to set pixelformat");
+
+    state->glContext = wglCreateContext(dc);
+    if (!state->glContext) return fail("Failed to create a wgl context");
+    wglMakeCurrent(dc, state->glContext);
+
+    state->cgContext = cgCreateContext();
+    if (!state->cgContext) return fail("Failed to create a cg context");
+    cgGLRegisterStates(state->cgContext);
+
+    // Matrices stay identity: vertex programs' positions map straight onto
+    // the viewport.
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    return true;
+}
+
+Shader* OglDevice::createShader(const std::string& source, const std::string& fileName,
+                                const DefineMap& definitions, const IncludePathSet& includePaths) {
+    CgArgumentList arguments;
+    if (!arguments.build(definitions, includePaths, fileName, std::cerr)) return nullptr;
+    // The argument texts are freed with `arguments`, whatever the outcome.
+    return compileEffect(source, arguments.entries(), state->cgContext, fileName);
+}
+
+Mesh* OglDevice::createMesh() { return new OglSimpleMesh(); }
+
+void OglDevice::beginFrame() {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void OglDevice::endFrame() { wglSwapLayerBuffers(wglGetCurrentDC(), WGL_SWAP_MAIN_PLANE); }
+
+bool OglDevice::readPixel(float* rgba) {
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_FLOAT, rgba);
+    return true;
+}
+
+} // namespace nimbra

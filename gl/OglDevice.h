@@ -1,0 +1,32 @@
+#pragma once
+
+#include "render/Device.h"
+
+namespace nimbra {
+
+struct OglDeviceState;
+
+// The OpenGL device: a hidden window with a double-buffered RGBA context and
+// a Cg context whose effect states act on OpenGL. The context is current from
+// initialize until the destructor, so one device may be live at a time.
+class OglDevice : public Device {
+public:
+    OglDevice();
+    ~OglDevice() override;
+    OglDevice(const OglDevice&) = delete;
+    OglDevice& operator=(const OglDevice&) = delete;
+
+    bool initialize(int width, int height) override;
+    Shader* createShader(const std::string& source, const std::string& fileName, const DefineMap& definitions,
+                         const IncludePathSet& includePaths) override;
+    Mesh* createMesh() override;
+    void beginFrame() override;
+    void endFrame() override;
+    // The bottom-left pixel of the drawable; always true.
+    bool readPixel(float* rgba) override;
+
+private:
+    OglDeviceState* state;
+};
+
+} // namespace nimbra

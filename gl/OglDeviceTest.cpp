@@ -1,0 +1,259 @@
+#define GL_GLEXT_PROTOTYPES
+#include "gl/OglDevice.h"
+
+#include "Cg/CgTestControl.h"
+#include "win/TestControl.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace nimbra {
+namespace {
+
+namespace wintest = platform::wintest;
+namespace cgtest = platform::cgtest;
+
+class OglDeviceTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        wintest::stopRecording();
+        wintest::clearFaults();
+        cgtest::clearFaults();
+        // Whatever a device made, its destructor released.
+        EXPECT_EQ(wintest::liveWindowCount(), 0);
+        EXPECT_EQ(wintest::liveContextCount(), 0);
+        EXPECT_EQ(cgtest::liveContextCount(), 0);
+        EXPECT_EQ(wglGetCurrentContext(), nullptr);
+    }
+
+    static std::unique_ptr<OglDevice> makeDevice() {
+        auto device = std::make_unique<OglDevice>();
+        testing::internal::CaptureStderr();
+        bool ok = device->initialize(200, 200);
+        std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(ok) << errors;
+        EXPECT_EQ(errors, "");
+        return ok ? std::move(device) : nullptr;
+    }
+
+    // Every pixel of the drawable that the window's client area stands for.
+    static std::vector<float> readDrawable(int* count) {
+        RECT client;
+        GetClientRect(WindowFromDC(wglGetCurrentDC()), &client);
+        *count = client.right * client.bottom;
+        std::vector<float> pixels(static_cast<size_t>(*count) * 4);
+        glReadPixels(0, 0, client.right, client.bottom, GL_RGBA, GL_FLOAT, pixels.data());
+        return pixels;
+    }
+
+    static int countOther(const std::vector<float>& pixels, float r, float g, float b, float a) {
+        int other = 0;
+        for (size_t i = 0; i < pixels.size(); i += 4) {
+            if (pixels[i] != r || pixels[i + 1] != g || pixels[i + 2] != b || pixels[i + 3] != a) ++other;
+        }
+        return other;
+    }
+};
+
+TEST_F(OglDeviceTest, InitializeFailureWritesItsLineAndTheDestructorReleasesWhatExists) {
+    struct Case {
+        const char* what;
+        void (*arm)();
+        const char* message;
+        std::vector<std::string> destructorCalls;
+        int cgDestroyed;
+    };
+    const std::vector<std::string> close = {"SendMessageA WM_CLOSE", "DestroyWindow", "SendMessageA WM_DESTROY",
+                                            "SendMessageA WM_NCDESTROY", "SendMessageA WM_QUIT"};
+    auto with = [&close](std::vector<std::string> first) {
+        first.insert(first.end(), close.begin(), close.end());
+        return first;
+    };
+    const Case cases[] = {
+        {"window", [] { wintest::failNext(wintest::Fault::CreateWindow); }, "", {}, 0},
+        {"choose", [] { wintest::failNext(wintest::Fault::ChoosePixelFormat); },
+         "Failed to choose a pixel format\n", with({"wglMakeCurrent NULL"}), 0},
+        {"set", [] { wintest::failNext(wintest::Fault::SetPixelFormat); }, "Failed to set pixelformat\n",
+         with({"wglMakeCurrent NULL"}), 0},
+        {"wgl", [] { wintest::failNext(wintest::Fault::CreateContext); }, "Failed to create a wgl context\n",
+         with({"wglMakeCurrent NULL"}), 0},
+        {"cg", [] { cgtest::failNextCreateContext(); }, "Failed to create a cg context\n",
+         with({"wglMakeCurrent NULL", "wglDeleteContext"}), 0},
+        {"none", [] {}, "", with({"wglMakeCurrent NULL", "wglDeleteContext"}), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* device = new OglDevice();
+        c.arm();
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        bool ok = device->initialize(200, 200);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(ok, std::string(c.what) == "none");
+
+        int cgDestroyedBefore = cgtest::destroyedContextCount();
+        wintest::startRecording();
+        delete static_cast<Device*>(device);
+        wintest::stopRecording();
+        EXPECT_EQ(wintest::recordedCalls(), c.destructorCalls);
+        EXPECT_EQ(cgtest::destroyedContextCount() - cgDestroyedBefore, c.cgDestroyed);
+        EXPECT_EQ(wintest::liveWindowCount(), 0);
+        EXPECT_EQ(wintest::liveContextCount(), 0);
+        EXPECT_EQ(cgtest::liveContextCount(), 0);
+        EXPECT_EQ(wglGetCurrentContext(), nullptr);
+    }
+}
+
+TEST_F(OglDeviceTest, NeverInitializedDeviceTouchesNothing) {
+    auto* device = new OglDevice();
+    wintest::startRecording();
+    delete device;
+    wintest::stopRecording();
+    EXPECT_TRUE(wintest::recordedCalls().empty());
+}
+
+TEST_F(OglDeviceTest, InitializeLeavesTheFixedStateInPlace) {
+    auto device = makeDevice();
+    ASSERT_TRUE(device);
+    EXPECT_NE(wglGetCurrentContext(), nullptr);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{0, 0, 200, 200}));
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
+    GLfloat projection[16], modelView[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+    for (int i = 0; i < 16; ++i) {
+        float identity = i % 5 == 0 ? 1.0f : 0.0f;
+        EXPECT_EQ(projection[i], identity);
+        EXPECT_EQ(modelView[i], identity);
+    }
+}
+
+TEST_F(OglDeviceTest, ClearedFrameReadsBackOpaqueBlackEverywhere) {
+    auto device = makeDevice();
+    ASSERT_TRUE(device);
+    // Something else in the target first, so the clear has work to do.
+    glClearColor(1, 1, 1, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    device->beginFrame();
+    device->endFrame();
+    float rgba[4] = {-1, -1, -1, -1};
+    EXPECT_TRUE(device->readPixel(rgba));
+    EXPECT_EQ(std::vector<float>(rgba, rgba + 4), (std::vector<float>{0, 0, 0, 1}));
+    int count = 0;
+    std::vector<float> pixels = readDrawable(&count);
+    EXPECT_GT(count, 0);
+    EXPECT_EQ(countOther(pixels, 0, 0, 0, 1), 0);
+}
+
+TEST_F(OglDeviceTest, TriangleCoversEveryPixelOfTheDrawable) {
+    auto device = makeDevice();
+    ASSERT_TRUE(device);
+    std::unique_ptr<Mesh> mesh(device->createMesh());
+    ASSERT_TRUE(mesh);
+    device->beginFrame();
+    glColor4f(0, 1, 0, 1); // fixed-function colour stands in for a pass
+    ASSERT_TRUE(mesh->bind());
+    mesh->draw();
+    device->endFrame();
+    float rgba[4] = {};
+    EXPECT_TRUE(device->readPixel(rgba));
+    EXPECT_EQ(std::vector<float>(rgba, rgba + 4), (std::vector<float>{0, 1, 0, 1}));
+    int count = 0;
+    EXPECT_EQ(countOther(readDrawable(&count), 0, 1, 0, 1), 0) << "of " << count;
+}
+
+// A program that reads the triangle's corners as generic attribute 0, as the
+// compiled effects do, and draws a constant colour; `collapse` sends every
+// corner to one point instead.
+GLuint constantColourProgram(bool collapse) {
+    const char* vertexText = collapse ? "#version 120\nattribute vec4 position;\n"
+                                        "void main() { gl_Position = vec4(0.3, 0.3, 0.0, 1.0) + 0.0 * position; }\n"
+                                      : "#version 120\nattribute vec4 position;\n"
+                                        "void main() { gl_Position = position; }\n";
+    const char* fragmentText = "#version 120\nvoid main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }\n";
+    GLuint program = glCreateProgram();
+    for (auto stage : {std::make_pair(GL_VERTEX_SHADER, vertexText), std::make_pair(GL_FRAGMENT_SHADER, fragmentText)}) {
+        GLuint shader = glCreateShader(stage.first);
+        glShaderSource(shader, 1, &stage.second, nullptr);
+        glCompileShader(shader);
+        glAttachShader(program, shader);
+        glDeleteShader(shader);
+    }
+    glBindAttribLocation(program, 0, "position");
+    glLinkProgram(program);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    return linked ? program : 0;
+}
+
+TEST_F(OglDeviceTest, ProgramFrameIsGreenEverywhereOrUntouchedWhenTheCornersCollapse) {
+    auto device = makeDevice();
+    ASSERT_TRUE(device);
+    std::unique_ptr<Mesh> mesh(device->createMesh());
+    struct Case {
+        bool collapse;
+        float expected[4];
+    };
+    for (const Case& c : {Case{false, {0, 1, 0, 1}}, Case{true, {0, 0, 0, 1}}}) {
+        GLuint program = constantColourProgram(c.collapse);
+        ASSERT_NE(program, 0u);
+        device->beginFrame();
+        glUseProgram(program);
+        mesh->bind();
+        mesh->draw();
+        glUseProgram(0);
+        device->endFrame();
+        glDeleteProgram(program);
+        int count = 0;
+        EXPECT_EQ(countOther(readDrawable(&count), c.expected[0], c.expected[1], c.expected[2], c.expected[3]), 0)
+            << (c.collapse ? "collapsed" : "full");
+    }
+}
+
+TEST_F(OglDeviceTest, TwoDevicesOneAfterTheOtherEachWork) {
+    for (int round = 0; round < 2; ++round) {
+        auto device = makeDevice();
+        ASSERT_TRUE(device) << round;
+        std::unique_ptr<Mesh> mesh(device->createMesh());
+        device->beginFrame();
+        glColor4f(0, 1, 0, 1);
+        mesh->draw();
+        device->endFrame();
+        float rgba[4] = {};
+        device->readPixel(rgba);
+        EXPECT_EQ(std::vector<float>(rgba, rgba + 4), (std::vector<float>{0, 1, 0, 1})) << round;
+    }
+}
+
+TEST_F(OglDeviceTest, CreateShaderReportsAndReturnsNullWhenItCannotCompile) {
+    auto device = makeDevice();
+    ASSERT_TRUE(device);
+    struct Case {
+        IncludePathSet paths;
+        std::string messageStart;
+    };
+    const Case cases[] = {
+        {{"."}, "Failed to compile shader some/test.fx: "},
+        {{std::string(600, 'p')}, "Failed to compile shader some/test.fx: compiler argument longer than 511"},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        Shader* shader = device->createShader("technique Basic {}", "some/test.fx", {{"A", "1"}}, c.paths);
+        std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(shader, nullptr);
+        EXPECT_EQ(errors.rfind(c.messageStart, 0), 0u) << errors;
+        EXPECT_EQ(errors.back(), '\n');
+    }
+}
+
+} // namespace
+} // namespace nimbra

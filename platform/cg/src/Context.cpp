@@ -1,0 +1,63 @@
+// Cg contexts: creation, lookup and destruction.
+
+#include "Cg/CgTestControl.h"
+#include "CgContext.h"
+
+#include <memory>
+#include <set>
+
+namespace {
+
+struct Contexts {
+    std::set<CGcontextObject*> live;
+    bool failNextCreate = false;
+    int destroyed = 0;
+};
+
+Contexts& contexts() {
+    static Contexts instance;
+    return instance;
+}
+
+} // namespace
+
+namespace platform::cg {
+
+CGcontextObject* findContext(CGcontext handle) {
+    return contexts().live.count(handle) ? handle : nullptr;
+}
+
+} // namespace platform::cg
+
+extern "C" {
+
+CGcontext cgCreateContext(void) {
+    if (contexts().failNextCreate) {
+        contexts().failNextCreate = false;
+        return nullptr;
+    }
+    auto context = std::make_unique<CGcontextObject>();
+    contexts().live.insert(context.get());
+    return context.release();
+}
+
+void cgDestroyContext(CGcontext handle) {
+    CGcontextObject* context = platform::cg::findContext(handle);
+    if (!context) return;
+    contexts().live.erase(context);
+    ++contexts().destroyed;
+    delete context;
+}
+
+CGbool cgIsContext(CGcontext handle) { return platform::cg::findContext(handle) ? CG_TRUE : CG_FALSE; }
+
+} // extern "C"
+
+namespace platform::cgtest {
+
+void failNextCreateContext() { contexts().failNextCreate = true; }
+void clearFaults() { contexts().failNextCreate = false; }
+int liveContextCount() { return static_cast<int>(contexts().live.size()); }
+int destroyedContextCount() { return contexts().destroyed; }
+
+} // namespace platform::cgtest
