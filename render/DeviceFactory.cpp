@@ -1,5 +1,7 @@
 #include "render/DeviceFactory.h"
 
+#include "gl/OglDevice.h"
+
 namespace nimbra {
 
 namespace {
@@ -9,7 +11,7 @@ namespace {
 // reports as a device that could not be created.
 Device* makeOpenGlDevice()
 {
-    return nullptr;
+    return new OglDevice();
 }
 
 Device* makeDirectXDevice()

@@ -1,0 +1,1 @@
+bool runTest() { return true; }
