@@ -24,9 +24,9 @@ FileInStream::~FileInStream()
 
 namespace {
 
-// The size of an open regular file, or -1 when it is not a regular file or its
-// size does not fit the signed 32-bit count that callers size buffers with.
-// fopen happily opens a directory on POSIX, so this check is what turns it away.
+// The size of an open regular file, or -1 when it is not a regular file (it may
+// have been replaced since it was looked at) or its size does not fit the signed
+// 32-bit count that callers size buffers with.
 long regularFileSize(std::FILE* file)
 {
     struct stat info;
@@ -48,6 +48,11 @@ long regularFileSize(std::FILE* file)
 bool FileInStream::open(const std::string& path)
 {
     if (state->file)
+        return false;
+    // Opening a named pipe for reading waits for a writer, so anything that is
+    // not a regular file is turned away before it is opened.
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)

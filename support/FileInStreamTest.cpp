@@ -112,7 +112,12 @@ TEST_F(FileInStreamTest, WhatCannotBeOpenedLeavesTheStreamUnopened)
     chmod(unreadable.c_str(), 0);
     const bool rootReadsAnyway = access(unreadable.c_str(), R_OK) == 0;
 
-    std::vector<std::string> paths = {dir + "/missing.fx", subdir("a-directory.fx"), "", "/dev/null"};
+    // A named pipe without a writer would block a plain open.
+    const std::string pipe = dir + "/pipe.fx";
+    ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
+    files.push_back(pipe);
+
+    std::vector<std::string> paths = {dir + "/missing.fx", subdir("a-directory.fx"), "", "/dev/null", pipe};
     if (!rootReadsAnyway)
         paths.push_back(unreadable);
 
@@ -122,6 +127,24 @@ TEST_F(FileInStreamTest, WhatCannotBeOpenedLeavesTheStreamUnopened)
         EXPECT_EQ("<none>", stream.getName()) << path;
         EXPECT_EQ(0, stream.bytesLeft()) << path;
     }
+}
+
+TEST_F(FileInStreamTest, SizeMustFitTheSignedCount)
+{
+    // Sparse files: no disk space is used.
+    const std::string largest = write("largest.fx", "");
+    const std::string tooLarge = write("too-large.fx", "");
+    ASSERT_EQ(0, truncate(largest.c_str(), 2147483647L));
+    ASSERT_EQ(0, truncate(tooLarge.c_str(), 2147483648L));
+
+    FileInStream fits;
+    ASSERT_TRUE(fits.open(largest));
+    EXPECT_EQ(2147483647, fits.bytesLeft());
+
+    FileInStream overflows;
+    EXPECT_FALSE(overflows.open(tooLarge));
+    EXPECT_EQ(0, overflows.bytesLeft());
+    EXPECT_EQ("<none>", overflows.getName());
 }
 
 TEST_F(FileInStreamTest, NameIsThePathExactlyAsPassed)
