@@ -1,0 +1,68 @@
+#pragma once
+
+// The Effect that runs on GL: compiled programs, one parameter store, the
+// render states of every pass, and the GL programs linked as passes are used.
+
+#include "CompiledProgram.h"
+#include "GlProgram.h"
+#include "ParameterStore.h"
+#include "RenderStates.h"
+#include "fx/Effect.h"
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace fx {
+
+class GlEffect : public Effect {
+public:
+    GlEffect(std::vector<ParameterInfo> parameters, std::vector<TechniqueInfo> techniques,
+             std::vector<CompiledProgram> programs, std::vector<std::vector<PassStates>> states, bool d3dClipSpace);
+    ~GlEffect() override;
+
+    const std::vector<ParameterInfo>& parameters() const override { return parameters_; }
+    const std::vector<TechniqueInfo>& techniques() const override { return techniques_; }
+    const std::vector<ProgramInfo>& programs() const override { return programInfos_; }
+    int findParameter(const std::string& name) const override;
+
+    bool setFloats(int parameter, const float* values, int count) override;
+    bool setMatrix(int parameter, const float* values, bool transpose) override;
+    bool setInts(int parameter, const int* values, int count) override;
+    bool setBools(int parameter, const bool* values, int count) override;
+
+    bool validatePass(int technique, int pass, std::string* log) override;
+    bool beginPass(int technique, int pass) override;
+    void endPass() override;
+    void setPositionFixup(const float fixup[4]) override;
+
+private:
+    const PassInfo* findPass(int technique, int pass) const;
+    GlProgram* programFor(const PassInfo& pass, std::string* log);
+
+    std::vector<ParameterInfo> parameters_;
+    std::vector<TechniqueInfo> techniques_;
+    std::vector<CompiledProgram> compiled_;
+    std::vector<ProgramInfo> programInfos_;
+    std::vector<std::vector<PassStates>> states_; // [technique][pass]
+    bool d3dClipSpace_;
+    ParameterStore store_;
+    float fixup_[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+
+    // Linked pairs by (vertex, pixel) program index; -1 stands for a stage
+    // run as fixed function. A pair that failed to link is kept as null with
+    // its log, so it is not tried on every draw.
+    struct Linked {
+        std::unique_ptr<GlProgram> program;
+        std::string log;
+    };
+    std::map<std::pair<int, int>, Linked> linked_;
+
+    // The pass between beginPass and endPass.
+    bool inPass_ = false;
+    GLint previousProgram_ = 0;
+    StateSnapshot snapshot_;
+};
+
+} // namespace fx

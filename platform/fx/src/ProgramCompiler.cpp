@@ -1,0 +1,316 @@
+#include "ProgramCompiler.h"
+
+#include "CompilerMessages.h"
+#include "GlslangProcess.h"
+#include "StageIo.h"
+
+#include <glslang/Public/ResourceLimits.h>
+#include <glslang/Public/ShaderLang.h>
+#include <glslang/SPIRV/GlslangToSpv.h>
+#include <spirv_cross/spirv_glsl.hpp>
+
+#include <cctype>
+#include <cstdlib>
+#include <exception>
+
+namespace fx {
+
+namespace {
+
+// Cg's fixed-point types run as float here, as they do on every profile that
+// has no fixed-point unit; half is known to the HLSL front end already.
+const std::string& cgPreamble() {
+    static const std::string text = [] {
+        std::string preamble = "typedef float fixed;\n";
+        for (int n = 1; n <= 4; ++n)
+            preamble += "typedef float" + std::to_string(n) + " fixed" + std::to_string(n) + ";\n";
+        for (int r = 1; r <= 4; ++r)
+            for (int c = 1; c <= 4; ++c) {
+                std::string dims = std::to_string(r) + "x" + std::to_string(c);
+                preamble += "typedef float" + dims + " fixed" + dims + ";\n";
+            }
+        return preamble;
+    }();
+    return text;
+}
+
+const char* stageLetter(Stage stage) { return stage == Stage::Vertex ? "v" : "p"; }
+
+int findParameter(const ParsedEffect& effect, const std::string& name) {
+    for (size_t i = 0; i < effect.parameters.size(); ++i)
+        if (effect.parameters[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+int arrayLength(const spirv_cross::SPIRType& type) {
+    int length = 1;
+    for (uint32_t size : type.array) length *= size == 0 ? 1 : static_cast<int>(size);
+    return length;
+}
+
+std::string trim(const std::string& text) {
+    size_t begin = text.find_first_not_of(" \t\r\n");
+    if (begin == std::string::npos) return std::string();
+    return text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1);
+}
+
+bool isIdentifier(const std::string& text) {
+    if (text.empty() || std::isdigit(static_cast<unsigned char>(text[0]))) return false;
+    for (char c : text)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+    return true;
+}
+
+// The numbers of a constant compile argument: `2`, `-0.5f`, `true`,
+// `float3(1, 2, 3)` or `{1, 2}`. False when it is anything else.
+bool parseConstant(const std::string& text, std::vector<float>& values) {
+    size_t pos = 0;
+    std::string body = trim(text);
+    // An optional constructor around the list.
+    size_t open = body.find_first_of("({");
+    if (open != std::string::npos) {
+        std::string head = trim(body.substr(0, open));
+        char close = body[open] == '(' ? ')' : '}';
+        if ((!head.empty() && !isIdentifier(head)) || body.back() != close) return false;
+        body = body.substr(open + 1, body.size() - open - 2);
+    }
+    while (pos < body.size()) {
+        size_t end = body.find(',', pos);
+        if (end == std::string::npos) end = body.size();
+        std::string item = trim(body.substr(pos, end - pos));
+        pos = end + 1;
+        if (item == "true") {
+            values.push_back(1.0f);
+        } else if (item == "false") {
+            values.push_back(0.0f);
+        } else {
+            if (!item.empty() && (item.back() == 'f' || item.back() == 'F' || item.back() == 'h' || item.back() == 'H'))
+                item.pop_back();
+            char* stop = nullptr;
+            float value = std::strtof(item.c_str(), &stop);
+            if (item.empty() || *stop != '\0') return false;
+            values.push_back(value);
+        }
+    }
+    return !values.empty();
+}
+
+UniformKind uniformKind(const spirv_cross::SPIRType& type) {
+    switch (type.basetype) {
+    case spirv_cross::SPIRType::Int: return UniformKind::Int;
+    case spirv_cross::SPIRType::UInt:
+    case spirv_cross::SPIRType::Boolean: return UniformKind::UInt;
+    default: return UniformKind::Float;
+    }
+}
+
+ScalarKind scalarKind(const spirv_cross::SPIRType& type) {
+    switch (type.basetype) {
+    case spirv_cross::SPIRType::Int: return ScalarKind::Int;
+    case spirv_cross::SPIRType::UInt: return ScalarKind::UInt;
+    case spirv_cross::SPIRType::Boolean: return ScalarKind::Bool;
+    default: return ScalarKind::Float;
+    }
+}
+
+class Translator {
+public:
+    Translator(const ParsedEffect& effect, const ProgramRequest& request, const CompileOptions& options,
+               const MessageMapper& messages, std::vector<Diagnostic>& diagnostics)
+        : effect_(effect), request_(request), options_(options), messages_(messages), diagnostics_(diagnostics) {}
+
+    bool toSpirv(std::vector<uint32_t>& spirv, std::string& log) {
+        ensureGlslangProcess();
+        const EShLanguage language = request_.stage == Stage::Vertex ? EShLangVertex : EShLangFragment;
+        glslang::TShader shader(language);
+        const char* text = effect_.hlsl.c_str();
+        const int length = static_cast<int>(effect_.hlsl.size());
+        const char* name = MessageMapper::textName();
+        shader.setStringsWithLengthsAndNames(&text, &length, &name, 1);
+        shader.setEntryPoint("main");
+        shader.setSourceEntryPoint(request_.entry.c_str());
+        shader.setEnvInput(glslang::EShSourceHlsl, language, glslang::EShClientOpenGL, 100);
+        shader.setEnvClient(glslang::EShClientOpenGL, glslang::EShTargetOpenGL_450);
+        shader.setEnvTarget(glslang::EShTargetSpv, glslang::EShTargetSpv_1_0);
+        // Keeps each input's and output's semantic in the SPIR-V.
+        shader.setEnvTargetHlslFunctionality1();
+        if (effect_.dialect == Dialect::Cg) shader.setPreamble(cgPreamble().c_str());
+        const EShMessages flags =
+            static_cast<EShMessages>(EShMsgSpvRules | EShMsgReadHlsl | EShMsgHlslDX9Compatible);
+        if (!shader.parse(GetDefaultResources(), 100, false, flags)) {
+            messages_.addGlslangLog(shader.getInfoLog(), diagnostics_);
+            return false;
+        }
+        log += shader.getInfoLog();
+        glslang::TProgram program;
+        program.addShader(&shader);
+        bool linked = program.link(flags);
+        std::string linkLog = program.getInfoLog();
+        if (!linked || linkLog.find("Entry point not found") != std::string::npos) {
+            if (linkLog.find("Entry point not found") != std::string::npos)
+                messages_.addError(effect_.dialect == Dialect::D3D9 ? "'" + request_.entry + "': entrypoint not found"
+                                                                    : "no program defined: entry function \"" +
+                                                                          request_.entry + "\" not found",
+                                   diagnostics_);
+            else
+                messages_.addGlslangLog(linkLog, diagnostics_);
+            return false;
+        }
+        log += linkLog;
+        spv::SpvBuildLogger logger;
+        glslang::SpvOptions spvOptions;
+        glslang::GlslangToSpv(*program.getIntermediate(language), spirv, &logger, &spvOptions);
+        std::string spvMessages = logger.getAllMessages();
+        log += spvMessages;
+        return !spirv.empty();
+    }
+
+    bool toGlsl(std::vector<uint32_t> spirv, CompiledProgram& out) {
+        try {
+            spirv_cross::CompilerGLSL compiler(std::move(spirv));
+            std::vector<StageVariable> variables;
+            collectStageVariables(compiler, variables);
+            if (!bindUniforms(compiler, out)) return false;
+            nameSamplers(compiler, out);
+
+            spirv_cross::CompilerGLSL::Options glslOptions;
+            glslOptions.version = 330;
+            glslOptions.es = false;
+            glslOptions.enable_420pack_extension = false;
+            glslOptions.emit_uniform_buffer_as_plain_uniforms = true;
+            compiler.set_common_options(glslOptions);
+            std::string glsl = compiler.compile();
+
+            StageIoOptions ioOptions;
+            ioOptions.stage = request_.stage;
+            ioOptions.d3dClipSpace = options_.d3dClipSpace;
+            std::string error;
+            if (!rewriteStageIo(glsl, variables, ioOptions, out, error)) {
+                messages_.addError(error, diagnostics_);
+                return false;
+            }
+            out.glsl = std::move(glsl);
+            return true;
+        } catch (const std::exception& failure) {
+            messages_.addError(std::string("cannot translate the program to GLSL: ") + failure.what(), diagnostics_);
+            return false;
+        }
+    }
+
+private:
+    void collectStageVariables(spirv_cross::CompilerGLSL& compiler, std::vector<StageVariable>& variables) {
+        spirv_cross::ShaderResources resources = compiler.get_shader_resources();
+        int counter = 0;
+        auto collect = [&](const spirv_cross::SmallVector<spirv_cross::Resource>& list, bool input) {
+            for (const spirv_cross::Resource& resource : list) {
+                const spirv_cross::SPIRType& type = compiler.get_type(resource.type_id);
+                StageVariable variable;
+                variable.hlslName = resource.name;
+                if (variable.hlslName.rfind("@entryPointOutput", 0) == 0)
+                    variable.hlslName = request_.entry + variable.hlslName.substr(17);
+                variable.semantic = compiler.get_decoration_string(resource.id, spv::DecorationHlslSemanticGOOGLE);
+                variable.input = input;
+                variable.kind = scalarKind(type);
+                variable.components = static_cast<int>(type.vecsize);
+                variable.columns = static_cast<int>(type.columns);
+                variable.arraySize = arrayLength(type);
+                variable.glslName = "_fxIo" + std::to_string(counter++);
+                compiler.set_name(resource.id, variable.glslName);
+                compiler.unset_decoration(resource.id, spv::DecorationLocation);
+                variables.push_back(variable);
+            }
+        };
+        collect(resources.stage_inputs, true);
+        collect(resources.stage_outputs, false);
+    }
+
+    // Global uniforms live in one block per program; it is written as a
+    // plain struct uniform whose members are renamed m0, m1, ... so that no
+    // parameter name can clash with a GLSL word.
+    bool bindUniforms(spirv_cross::CompilerGLSL& compiler, CompiledProgram& out) {
+        spirv_cross::ShaderResources resources = compiler.get_shader_resources();
+        size_t nextArgument = 0;
+        int blockCounter = 0;
+        for (const spirv_cross::Resource& block : resources.uniform_buffers) {
+            const std::string instance = std::string("_fxU") + std::to_string(blockCounter) + stageLetter(request_.stage);
+            const std::string typeName = std::string("_fxUT") + std::to_string(blockCounter) + stageLetter(request_.stage);
+            ++blockCounter;
+            compiler.set_name(block.id, instance);
+            compiler.set_name(block.base_type_id, typeName);
+            compiler.unset_decoration(block.id, spv::DecorationBinding);
+            const spirv_cross::SPIRType& blockType = compiler.get_type(block.base_type_id);
+            for (uint32_t i = 0; i < blockType.member_types.size(); ++i) {
+                const std::string original = compiler.get_member_name(block.base_type_id, i);
+                const std::string member = "m" + std::to_string(i);
+                compiler.set_member_name(block.base_type_id, i, member);
+                const spirv_cross::SPIRType& type = compiler.get_type(blockType.member_types[i]);
+                if (type.basetype == spirv_cross::SPIRType::Struct) continue; // no setter reaches into structs
+                UniformSlot slot;
+                slot.arraySize = arrayLength(type);
+                slot.glName = instance + "." + member + (type.array.empty() ? "" : "[0]");
+                slot.kind = uniformKind(type);
+                slot.rows = static_cast<int>(type.columns);
+                slot.columns = static_cast<int>(type.vecsize);
+                slot.parameter = findParameter(effect_, original);
+                if (slot.parameter < 0) {
+                    // A `uniform` parameter of the entry: the compile
+                    // statement's arguments give its value, in order.
+                    if (nextArgument >= request_.arguments.size()) continue;
+                    const std::string argument = trim(request_.arguments[nextArgument++]);
+                    slot.parameter = isIdentifier(argument) ? findParameter(effect_, argument) : -1;
+                    if (slot.parameter < 0 && !parseConstant(argument, slot.constant)) {
+                        messages_.addError("cannot use '" + argument + "' as the value of uniform parameter '" +
+                                               original + "' of '" + request_.entry + "'",
+                                           diagnostics_);
+                        return false;
+                    }
+                }
+                out.uniforms.push_back(slot);
+            }
+        }
+        return true;
+    }
+
+    void nameSamplers(spirv_cross::CompilerGLSL& compiler, CompiledProgram& out) {
+        spirv_cross::ShaderResources resources = compiler.get_shader_resources();
+        int counter = 0;
+        for (const spirv_cross::Resource& sampler : resources.sampled_images) {
+            SamplerSlot slot;
+            slot.parameterName = sampler.name;
+            slot.glName = std::string("_fxS") + std::to_string(counter++) + stageLetter(request_.stage);
+            slot.arraySize = arrayLength(compiler.get_type(sampler.type_id));
+            compiler.set_name(sampler.id, slot.glName);
+            compiler.unset_decoration(sampler.id, spv::DecorationBinding);
+            if (slot.arraySize > 1) slot.glName += "[0]";
+            out.samplers.push_back(slot);
+        }
+    }
+
+    const ParsedEffect& effect_;
+    const ProgramRequest& request_;
+    const CompileOptions& options_;
+    const MessageMapper& messages_;
+    std::vector<Diagnostic>& diagnostics_;
+};
+
+} // namespace
+
+bool compileProgram(const ParsedEffect& effect, int index, const CompileOptions& options, CompiledProgram& out,
+                    std::vector<Diagnostic>& diagnostics) {
+    const ProgramRequest& request = effect.programs.at(static_cast<size_t>(index));
+    MessageMapper messages(effect.dialect, effect.lineOrigins, options.sourceName, request.line);
+    out = CompiledProgram{};
+    out.stage = request.stage;
+    out.profile = request.profile;
+    out.entry = request.entry;
+    Translator translator(effect, request, options, messages, diagnostics);
+    std::vector<uint32_t> spirv;
+    bool ok = translator.toSpirv(spirv, out.log) && translator.toGlsl(std::move(spirv), out);
+    // A failure always leaves an error; one seen already may have been merged.
+    bool anyError = false;
+    for (const Diagnostic& diagnostic : diagnostics) anyError = anyError || diagnostic.isError;
+    if (!ok && !anyError) messages.addError("cannot compile '" + request.entry + "'", diagnostics);
+    return ok;
+}
+
+} // namespace fx
