@@ -55,7 +55,13 @@ void MessageMapper::translate(const std::string& token, const std::string& messa
         diagnostic.code = d3d ? "X3013" : "C1115";
         diagnostic.text = d3d ? quoted(token) + ": no matching overloaded function found"
                               : "unable to find compatible overloaded function " + quoted(token);
-    } else if (message == "Expected" || contains(message, "syntax error") || contains(message, "unexpected")) {
+    } else if (message == "Expected") {
+        // glslang names what it wanted: a token (';') or a kind of construct.
+        bool isWord = !token.empty() && token.find_first_not_of("abcdefghijklmnopqrstuvwxyz ") == std::string::npos;
+        std::string wanted = isWord ? token : quoted(token);
+        diagnostic.code = d3d ? "X3000" : "C0000";
+        diagnostic.text = d3d ? "syntax error: expected " + wanted : "syntax error, expecting " + wanted;
+    } else if (contains(message, "syntax error") || contains(message, "unexpected")) {
         diagnostic.code = d3d ? "X3000" : "C0000";
         diagnostic.text = d3d ? "syntax error: unexpected token " + quoted(token)
                               : "syntax error at token " + quoted(token);
@@ -75,6 +81,8 @@ void MessageMapper::addGlslangLog(const std::string& log, std::vector<Diagnostic
     std::istringstream lines(log);
     std::string line;
     bool haveLast = false; // whether the previous message was added here
+    bool sawError = false;
+    int lastOutputLine = 0;
     size_t lastIndex = 0;
     const std::string located = std::string(textName()) + ":";
     const std::string parenthesised = std::string(textName()) + "(";
@@ -83,8 +91,10 @@ void MessageMapper::addGlslangLog(const std::string& log, std::vector<Diagnostic
         if (line.empty()) continue;
         // "fx(12): error at column 41, HLSL parsing failed." only adds a column.
         if (startsWith(line, parenthesised)) {
+            size_t linePos = parenthesised.size();
+            int columnLine = readNumber(line, linePos);
             size_t columnAt = line.find("column ");
-            if (columnAt != std::string::npos && haveLast) {
+            if (columnAt != std::string::npos && haveLast && columnLine == lastOutputLine) {
                 size_t pos = columnAt + 7;
                 int column = readNumber(line, pos);
                 if (column > 0) diagnostics[lastIndex].column = column;
@@ -94,6 +104,10 @@ void MessageMapper::addGlslangLog(const std::string& log, std::vector<Diagnostic
         bool isError = startsWith(line, "ERROR: ");
         bool isWarning = startsWith(line, "WARNING: ");
         if (!isError && !isWarning) continue;
+        // glslang stops at the first error; what it says after that is the
+        // same fault seen again from further on.
+        if (isError && sawError) continue;
+        sawError = sawError || isError;
         std::string rest = line.substr(isError ? 7 : 9);
         if (contains(rest, "compilation errors") || contains(rest, "compilation warnings")) continue;
 
@@ -121,6 +135,7 @@ void MessageMapper::addGlslangLog(const std::string& log, std::vector<Diagnostic
         size_t before = diagnostics.size();
         appendUnique(diagnostics, diagnostic);
         haveLast = diagnostics.size() > before;
+        lastOutputLine = outputLine;
         lastIndex = diagnostics.size() - 1;
     }
 }

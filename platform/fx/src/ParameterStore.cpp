@@ -24,7 +24,8 @@ int32_t toInt(float value) {
 
 } // namespace
 
-ParameterStore::ParameterStore(const std::vector<ParameterInfo>& parameters) {
+ParameterStore::ParameterStore(const std::vector<ParameterInfo>& parameters,
+                               const std::vector<std::vector<double>>& defaults) {
     values_.resize(parameters.size());
     for (size_t i = 0; i < parameters.size(); ++i) {
         const ParameterInfo& info = parameters[i];
@@ -40,6 +41,16 @@ ParameterStore::ParameterStore(const std::vector<ParameterInfo>& parameters) {
             value.floats.assign(static_cast<size_t>(count), 0.0f);
         else
             value.ints.assign(static_cast<size_t>(count), 0);
+        if (i >= defaults.size()) continue;
+        const std::vector<double>& initial = defaults[i];
+        for (size_t k = 0; k < initial.size() && k < static_cast<size_t>(count); ++k) {
+            if (isFloatType(info.type))
+                value.floats[k] = static_cast<float>(initial[k]);
+            else if (info.type == BaseType::Bool)
+                value.ints[k] = initial[k] != 0.0 ? 1 : 0;
+            else
+                value.ints[k] = toInt(static_cast<float>(initial[k]));
+        }
     }
 }
 

@@ -15,7 +15,10 @@ namespace fx {
 
 class ParameterStore {
 public:
-    explicit ParameterStore(const std::vector<ParameterInfo>& parameters);
+    // `defaults` holds, by parameter index, the initial logical elements
+    // (missing entries and elements start at zero).
+    explicit ParameterStore(const std::vector<ParameterInfo>& parameters,
+                            const std::vector<std::vector<double>>& defaults = {});
 
     bool setFloats(int parameter, const float* values, int count);
     bool setMatrix(int parameter, const float* values, bool transpose);

@@ -32,15 +32,36 @@ GlTestContext::~GlTestContext() {
 }
 
 std::array<float, 4> GlTestContext::drawAndRead(int x, int y) {
+    clearAndDraw(fullTarget());
+    return read(x, y);
+}
+
+GlTestContext::Triangle GlTestContext::fullTarget() {
+    return {{{-1, -1, 0.5f, 1}, {3, -1, 0.5f, 1}, {-1, 3, 0.5f, 1}}};
+}
+
+void GlTestContext::clearAndDraw(const Triangle& triangle) {
+    clear();
+    draw(triangle);
+}
+
+void GlTestContext::clear() {
     glClearColor(0, 0, 0, 1);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlTestContext::draw(const Triangle& triangle) {
     glBegin(GL_TRIANGLES);
-    glVertex4f(-1, -1, 0.5f, 1);
-    glVertex4f(3, -1, 0.5f, 1);
-    glVertex4f(-1, 3, 0.5f, 1);
+    for (const auto& vertex : triangle) glVertex4f(vertex[0], vertex[1], vertex[2], vertex[3]);
     glEnd();
-    return read(x, y);
+}
+
+float GlTestContext::readDepth(int x, int y) {
+    glFinish();
+    float depth = -1;
+    glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    return depth;
 }
 
 std::array<float, 4> GlTestContext::read(int x, int y) {

@@ -25,6 +25,15 @@ public:
     std::array<float, 4> drawAndRead(int x = 0, int y = 0);
     std::array<float, 4> read(int x, int y);
 
+    using Triangle = std::array<std::array<float, 4>, 3>;
+    // Clears colour to opaque black and depth to 1, then draws `triangle`.
+    void clearAndDraw(const Triangle& triangle);
+    void clear();
+    void draw(const Triangle& triangle);
+    // The triangle drawAndRead draws, covering the whole target.
+    static Triangle fullTarget();
+    float readDepth(int x, int y);
+
 private:
     EGLDisplay display_ = EGL_NO_DISPLAY;
     EGLSurface surface_ = EGL_NO_SURFACE;
