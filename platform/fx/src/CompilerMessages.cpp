@@ -1,5 +1,6 @@
 #include "CompilerMessages.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <sstream>
 
@@ -45,6 +46,26 @@ Diagnostic MessageMapper::at(int outputLine) const {
     return diagnostic;
 }
 
+int MessageMapper::columnOf(const std::string& token, int outputLine) const {
+    if (!text_ || token.empty() || outputLine < 1) return 0;
+    size_t start = 0;
+    for (int line = 1; line < outputLine; ++line) {
+        start = text_->find('\n', start);
+        if (start == std::string::npos) return 0;
+        ++start;
+    }
+    size_t end = text_->find('\n', start);
+    std::string text = text_->substr(start, end == std::string::npos ? std::string::npos : end - start);
+    // A whole word only: "x" must not be found inside "max".
+    auto isWordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    for (size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + 1)) {
+        bool before = at > 0 && isWordChar(text[at - 1]) && isWordChar(token.front());
+        bool after = at + token.size() < text.size() && isWordChar(text[at + token.size()]) && isWordChar(token.back());
+        if (!before && !after) return static_cast<int>(at) + 1;
+    }
+    return 0;
+}
+
 void MessageMapper::translate(const std::string& token, const std::string& message, Diagnostic& diagnostic) const {
     const bool d3d = dialect_ == Dialect::D3D9;
     auto quoted = [&](const std::string& name) { return d3d ? "'" + name + "'" : "\"" + name + "\""; };
@@ -83,6 +104,7 @@ void MessageMapper::addGlslangLog(const std::string& log, std::vector<Diagnostic
     bool haveLast = false; // whether the previous message was added here
     bool sawError = false;
     int lastOutputLine = 0;
+    bool columnFromToken = false;
     size_t lastIndex = 0;
     const std::string located = std::string(textName()) + ":";
     const std::string parenthesised = std::string(textName()) + "(";
@@ -94,7 +116,7 @@ void MessageMapper::addGlslangLog(const std::string& log, std::vector<Diagnostic
             size_t linePos = parenthesised.size();
             int columnLine = readNumber(line, linePos);
             size_t columnAt = line.find("column ");
-            if (columnAt != std::string::npos && haveLast && columnLine == lastOutputLine) {
+            if (columnAt != std::string::npos && haveLast && columnLine == lastOutputLine && !columnFromToken) {
                 size_t pos = columnAt + 7;
                 int column = readNumber(line, pos);
                 if (column > 0) diagnostics[lastIndex].column = column;
@@ -132,6 +154,9 @@ void MessageMapper::addGlslangLog(const std::string& log, std::vector<Diagnostic
         Diagnostic diagnostic = at(outputLine);
         diagnostic.isError = isError;
         translate(token, message, diagnostic);
+        int tokenColumn = message == "Expected" ? 0 : columnOf(token, outputLine);
+        columnFromToken = tokenColumn > 0;
+        if (columnFromToken) diagnostic.column = tokenColumn;
         size_t before = diagnostics.size();
         appendUnique(diagnostics, diagnostic);
         haveLast = diagnostics.size() > before;

@@ -17,6 +17,9 @@ public:
     // own are charged to (the compile statement's).
     MessageMapper(Dialect dialect, const std::vector<SourceLocation>& lineOrigins, std::string sourceName,
                   int fallbackLine);
+    // The compiled text, so that a message naming a token can point at its
+    // column rather than at where the parser gave up.
+    void setText(const std::string* text) { text_ = text; }
 
     // Parses a glslang info log ("ERROR: fx:12: 'x' : unknown variable").
     void addGlslangLog(const std::string& log, std::vector<Diagnostic>& diagnostics) const;
@@ -30,12 +33,14 @@ public:
 
 private:
     Diagnostic at(int outputLine) const;
+    int columnOf(const std::string& token, int outputLine) const;
     void translate(const std::string& token, const std::string& message, Diagnostic& diagnostic) const;
 
     Dialect dialect_;
     const std::vector<SourceLocation>& lineOrigins_;
     std::string sourceName_;
     int fallbackLine_;
+    const std::string* text_ = nullptr;
 };
 
 // Appends `diagnostic` unless an identical one is already there: every

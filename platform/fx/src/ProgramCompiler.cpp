@@ -299,6 +299,7 @@ bool compileProgram(const ParsedEffect& effect, int index, const CompileOptions&
                     std::vector<Diagnostic>& diagnostics) {
     const ProgramRequest& request = effect.programs.at(static_cast<size_t>(index));
     MessageMapper messages(effect.dialect, effect.lineOrigins, options.sourceName, request.line);
+    messages.setText(&effect.hlsl);
     out = CompiledProgram{};
     out.stage = request.stage;
     out.profile = request.profile;

@@ -31,6 +31,7 @@ struct ErrorCase {
     int line;
     std::string code;
     std::string text;
+    int column = 0; // 0: not checked
 };
 
 void PrintTo(const ErrorCase& c, std::ostream* out) { *out << c.name; }
@@ -54,6 +55,9 @@ TEST_P(ProgramErrorTest, NamesTheOriginalFileAndLine) {
     EXPECT_EQ(d.line, c.line);
     EXPECT_EQ(d.code, c.code);
     EXPECT_EQ(d.text, c.text);
+    if (c.column > 0) {
+        EXPECT_EQ(d.column, c.column);
+    }
 }
 
 const std::vector<ProgramSpec> kPair = {{Stage::Vertex, "V", {}}, {Stage::Pixel, "P", {}}};
@@ -65,7 +69,7 @@ int lastLine(const std::string& body) { return 3 + static_cast<int>(std::count(b
 
 const ErrorCase kErrorCases[] = {
     {"UndeclaredD3D", Dialect::D3D9, "bool f() { return zz; }" + kGoodPair, kPair, "tests/mine.fx", 7, "X3004",
-     "undeclared identifier 'zz'"},
+     "undeclared identifier 'zz'", 19},
     {"UndeclaredCg", Dialect::Cg, "bool f() { return zz; }" + kGoodPair, kPair, "tests/mine.fx", 7, "C1008",
      "undefined variable \"zz\""},
     {"NoSuchFunctionD3D", Dialect::D3D9, "bool f() { return g(1); }" + kGoodPair, kPair, "tests/mine.fx", 7, "X3013",
