@@ -41,6 +41,11 @@ struct ParsedEffect {
     std::string hlsl;
     std::vector<SourceLocation> lineOrigins;
     std::vector<ParameterInfo> parameters;  // global uniforms in declaration order
+    // Initial values by parameter index: the numbers of a constant initializer
+    // (`float4 c = float4(1, 0, 0, 1);`, `{1, 2}`, `2`, `true`), flattened in
+    // order; empty when the parameter has none. HLSL compilers drop uniform
+    // initializers, so the parameter store starts from these.
+    std::vector<std::vector<double>> parameterDefaults;
     std::vector<TechniqueInfo> techniques;  // StateAssignment::program indexes `programs`
     std::vector<ProgramRequest> programs;
 };

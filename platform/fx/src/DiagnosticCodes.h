@@ -1,0 +1,34 @@
+#pragma once
+
+// The front end's message kinds and the code each dialect gives them, so that
+// a message reads like the compiler of the dialect the effect was written for.
+
+#include "fx/Effect.h"
+
+#include <string>
+
+namespace fx {
+
+enum class MessageKind {
+    PreprocessorError, // malformed directive, macro call or #if expression
+    IncludeNotFound,
+    ErrorDirective,
+    MacroRedefinition, // a warning
+    LimitExceeded,     // include depth, expansion size: the input is refused, not crashed on
+    SyntaxError,
+    Redefinition,
+    UnknownState,
+    UnknownProfile,
+    ProfileStageMismatch,
+    UndeclaredEntry,
+    Unsupported,
+    ExtraTokens, // a warning
+};
+
+// "X####" for D3D9, "C####" for Cg.
+const char* messageCode(MessageKind kind, Dialect dialect);
+
+Diagnostic makeDiagnostic(MessageKind kind, Dialect dialect, const std::string& file, int line, int column,
+                          const std::string& text, bool isError = true);
+
+} // namespace fx

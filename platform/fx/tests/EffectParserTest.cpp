@@ -1,0 +1,279 @@
+#include "FrontEndTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using fx::BaseType;
+using fx::Dialect;
+using fxtest::parseText;
+
+// ---------------------------------------------------------------------------
+// Parameters
+
+struct ParameterCase {
+    const char* name;
+    const char* source;
+    // name, type, rows, columns, array size, row major, semantic
+    std::vector<std::tuple<std::string, BaseType, int, int, int, bool, std::string>> expected;
+};
+
+class Parameters : public testing::TestWithParam<ParameterCase> {};
+
+TEST_P(Parameters, AreReadWithTheirTypes)
+{
+    const ParameterCase& c = GetParam();
+    fxtest::Result result = parseText(c.source);
+    ASSERT_TRUE(result.ok) << (result.messages.empty() ? "" : result.messages[0]);
+    std::vector<std::tuple<std::string, BaseType, int, int, int, bool, std::string>> actual;
+    for (const fx::ParameterInfo& p : result.effect.parameters) {
+        actual.emplace_back(p.name, p.type, p.rows, p.columns, p.arraySize, p.rowMajor, p.semantic);
+    }
+    EXPECT_EQ(actual, c.expected);
+}
+
+const ParameterCase kParameterCases[] = {
+    {"Scalars", "float a; int b; bool c; uint d; half e;",
+     {{"a", BaseType::Float, 1, 1, 0, true, ""},
+      {"b", BaseType::Int, 1, 1, 0, true, ""},
+      {"c", BaseType::Bool, 1, 1, 0, true, ""},
+      {"d", BaseType::Int, 1, 1, 0, true, ""},
+      {"e", BaseType::Half, 1, 1, 0, true, ""}}},
+    {"VectorsAndMatrices", "float3 v; float3x4 m; vector<int, 2> g; matrix<float, 2, 3> h; matrix i;",
+     {{"v", BaseType::Float, 1, 3, 0, true, ""},
+      {"m", BaseType::Float, 3, 4, 0, false, ""},
+      {"g", BaseType::Int, 1, 2, 0, true, ""},
+      {"h", BaseType::Float, 2, 3, 0, false, ""},
+      {"i", BaseType::Float, 4, 4, 0, false, ""}}},
+    {"PackingFollowsPragmaAndModifiers",
+     "float4x4 a;\n#pragma pack_matrix(row_major)\nfloat4x4 b; column_major float4x4 c;\n"
+     "#pragma pack_matrix(column_major)\nfloat4x4 d; row_major float2x2 e;",
+     {{"a", BaseType::Float, 4, 4, 0, false, ""},
+      {"b", BaseType::Float, 4, 4, 0, true, ""},
+      {"c", BaseType::Float, 4, 4, 0, false, ""},
+      {"d", BaseType::Float, 4, 4, 0, false, ""},
+      {"e", BaseType::Float, 2, 2, 0, true, ""}}},
+    {"ArraysSemanticsRegisters",
+     "static const int N = 3; float4 lights[N * 2] : LIGHTS; float4 c : register(c4); uniform float u, w[2];",
+     {{"lights", BaseType::Float, 1, 4, 6, true, "LIGHTS"},
+      {"c", BaseType::Float, 1, 4, 0, true, ""},
+      {"u", BaseType::Float, 1, 1, 0, true, ""},
+      {"w", BaseType::Float, 1, 1, 2, true, ""}}},
+    {"StaticAndConstAreNotParameters", "static float s = 1; const float k = 2; float p; static const int n = 1;",
+     {{"p", BaseType::Float, 1, 1, 0, true, ""}}},
+    {"TexturesSamplersStringsStructs",
+     "texture t; sampler2D s = sampler_state { Texture = <t>; MinFilter = Linear; };\n"
+     "string label = \"x\"; struct L { float3 d; }; L light; typedef float3 colour; colour tint;",
+     {{"t", BaseType::Texture, 1, 1, 0, true, ""},
+      {"s", BaseType::Sampler, 1, 1, 0, true, ""},
+      {"label", BaseType::String, 1, 1, 0, true, ""},
+      {"light", BaseType::Struct, 1, 1, 0, true, ""},
+      {"tint", BaseType::Float, 1, 3, 0, true, ""}}},
+    {"FunctionsAndPrototypesAreSkipped",
+     "float4 f(float4 p : POSITION) : POSITION { return p; } bool runTest(); float after;",
+     {{"after", BaseType::Float, 1, 1, 0, true, ""}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(EffectParser, Parameters, testing::ValuesIn(kParameterCases),
+                         [](const testing::TestParamInfo<ParameterCase>& param) { return param.param.name; });
+
+TEST(EffectParserParameters, AnnotationsAndConstantInitialValues)
+{
+    fxtest::Result result = parseText(
+        "float4 colour < string UIName = \"Colour\"; float UIMin = 0.0; > = float4(1, 0.5, -2, 1);\n"
+        "float scale = 2; float3 fill = 1; int2 pair = {3, 0x10}; bool flag = true; float later = scale * 2;");
+    ASSERT_TRUE(result.ok) << (result.messages.empty() ? "" : result.messages[0]);
+    const auto& parameters = result.effect.parameters;
+    ASSERT_EQ(parameters.size(), 6u);
+    ASSERT_EQ(parameters[0].annotations.size(), 2u);
+    EXPECT_EQ(parameters[0].annotations[0].name, "UIName");
+    EXPECT_EQ(parameters[0].annotations[0].type, BaseType::String);
+    EXPECT_EQ(parameters[0].annotations[0].valueText, "\"Colour\"");
+    EXPECT_EQ(parameters[0].annotations[1].valueText, "0.0");
+    const auto& defaults = result.effect.parameterDefaults;
+    ASSERT_EQ(defaults.size(), 6u);
+    EXPECT_EQ(defaults[0], (std::vector<double>{1, 0.5, -2, 1}));
+    EXPECT_EQ(defaults[1], (std::vector<double>{2}));
+    EXPECT_EQ(defaults[2], (std::vector<double>{1, 1, 1}));
+    EXPECT_EQ(defaults[3], (std::vector<double>{3, 16}));
+    EXPECT_EQ(defaults[4], (std::vector<double>{1}));
+    EXPECT_TRUE(defaults[5].empty()); // not a constant
+}
+
+// ---------------------------------------------------------------------------
+// Techniques
+
+const char* const kTwoTechniques =
+    "float4 VsMain(float4 p : POSITION) : POSITION { return p; }\n"
+    "float4 PsMain(uniform float k) : COLOR0 { return k; }\n"
+    "technique First < string group = \"a\"; >\n"
+    "{\n"
+    "    pass p0 { ZEnable = false; zwriteenable = TRUE; Texture[2] = NULL;\n"
+    "              VertexShader = compile vs_2_0 VsMain(); PixelShader = compile ps_3_0 PsMain(0.5); }\n"
+    "    pass p1 < int order = 1; > { CullMode = CW; PixelShader = compile ps_3_0 PsMain(0.5); }\n"
+    "}\n"
+    "technique Second { pass { ColorWriteEnable = RED | GREEN; } }\n";
+
+TEST(EffectParserTechniques, KeepDeclarationOrderPassesAndStates)
+{
+    fxtest::Result result = parseText(kTwoTechniques);
+    ASSERT_TRUE(result.ok) << (result.messages.empty() ? "" : result.messages[0]);
+    const auto& techniques = result.effect.techniques;
+    ASSERT_EQ(techniques.size(), 2u);
+    EXPECT_EQ(techniques[0].name, "First");
+    ASSERT_EQ(techniques[0].annotations.size(), 1u);
+    EXPECT_EQ(techniques[0].annotations[0].valueText, "\"a\"");
+    ASSERT_EQ(techniques[0].passes.size(), 2u);
+
+    const fx::PassInfo& p0 = techniques[0].passes[0];
+    EXPECT_EQ(p0.name, "p0");
+    std::vector<std::tuple<std::string, int, std::string, int>> states;
+    for (const fx::StateAssignment& s : p0.states) {
+        states.emplace_back(s.name, s.index, s.valueText, s.program);
+    }
+    std::vector<std::tuple<std::string, int, std::string, int>> expected = {
+        {"ZEnable", -1, "false", -1},
+        {"zwriteenable", -1, "TRUE", -1},
+        {"Texture", 2, "NULL", -1},
+        {"VertexShader", -1, "compile vs_2_0 VsMain()", 0},
+        {"PixelShader", -1, "compile ps_3_0 PsMain(0.5)", 1},
+    };
+    EXPECT_EQ(states, expected);
+    EXPECT_EQ(p0.vertexProgram, 0);
+    EXPECT_EQ(p0.pixelProgram, 1);
+
+    const fx::PassInfo& p1 = techniques[0].passes[1];
+    EXPECT_EQ(p1.name, "p1");
+    EXPECT_EQ(p1.annotations.size(), 1u);
+    EXPECT_EQ(p1.vertexProgram, -1);
+    EXPECT_EQ(p1.pixelProgram, 1); // the same compile statement is one program
+
+    EXPECT_EQ(techniques[1].name, "Second");
+    ASSERT_EQ(techniques[1].passes.size(), 1u);
+    EXPECT_EQ(techniques[1].passes[0].name, "");
+    EXPECT_EQ(techniques[1].passes[0].states[0].valueText, "RED | GREEN");
+
+    const auto& programs = result.effect.programs;
+    ASSERT_EQ(programs.size(), 2u);
+    EXPECT_EQ(programs[0].stage, fx::Stage::Vertex);
+    EXPECT_EQ(programs[0].profile, "vs_2_0");
+    EXPECT_EQ(programs[0].entry, "VsMain");
+    EXPECT_TRUE(programs[0].arguments.empty());
+    EXPECT_EQ(programs[0].line, 6);
+    EXPECT_EQ(programs[1].stage, fx::Stage::Pixel);
+    EXPECT_EQ(programs[1].arguments, std::vector<std::string>{"0.5"});
+}
+
+TEST(EffectParserTechniques, CgDialectUsesItsOwnStatesAndProfiles)
+{
+    fxtest::Result result = parseText(
+        "fixed4 PsMain() : COLOR { fixed3x3 m; return 1; }\nfloat4 VsMain(float4 p : POSITION) : POSITION { return p; }\n"
+        "technique Basic { pass pass0 { DepthTestEnable = true; BlendFunc = int2(SrcAlpha, OneMinusSrcAlpha);\n"
+        "VertexProgram = compile arbvp1 VsMain(); FragmentProgram = compile fp40 PsMain(); } }",
+        Dialect::Cg);
+    ASSERT_TRUE(result.ok) << (result.messages.empty() ? "" : result.messages[0]);
+    const fx::PassInfo& pass = result.effect.techniques.at(0).passes.at(0);
+    EXPECT_EQ(pass.states.size(), 4u);
+    EXPECT_EQ(pass.states[1].valueText, "int2(SrcAlpha, OneMinusSrcAlpha)");
+    EXPECT_EQ(result.effect.programs.at(pass.vertexProgram).profile, "arbvp1");
+    EXPECT_EQ(result.effect.programs.at(pass.pixelProgram).profile, "fp40");
+    // Cg's fixed types reach the HLSL compiler as float types.
+    EXPECT_NE(result.effect.hlsl.find("float4 PsMain() : COLOR { float3x3 m;"), std::string::npos);
+}
+
+TEST(EffectParserTechniques, ShaderVariablesCanBeNamedInPasses)
+{
+    fxtest::Result result = parseText(
+        "float4 VsMain(float4 p : POSITION) : POSITION { return p; }\n"
+        "VertexShader vs = compile vs_3_0 VsMain();\n"
+        "technique T { pass { VertexShader = (vs); } pass { VertexShader = vs; PixelShader = NULL; } }");
+    ASSERT_TRUE(result.ok) << (result.messages.empty() ? "" : result.messages[0]);
+    ASSERT_EQ(result.effect.programs.size(), 1u);
+    EXPECT_EQ(result.effect.techniques[0].passes[0].vertexProgram, 0);
+    EXPECT_EQ(result.effect.techniques[0].passes[1].vertexProgram, 0);
+    EXPECT_EQ(result.effect.techniques[0].passes[1].pixelProgram, -1);
+    EXPECT_TRUE(result.effect.parameters.empty());
+}
+
+// ---------------------------------------------------------------------------
+// The HLSL handed on: effect-only constructs blanked, lines kept.
+
+TEST(EffectParserHlsl, BlanksEffectOnlyConstructsAndKeepsLines)
+{
+    const char* source =
+        "texture t < string file = \"a.png\"; >;\n"
+        "sampler2D s = sampler_state\n{\n Texture = <t>;\n};\n"
+        "float4 c < float UIMin = 0; > : register(c0) = 1;\n"
+        "string label = \"x\";\n"
+        "float4 PsMain() : COLOR0 { return tex2D(s, c.xy); }\n"
+        "technique T\n{\n pass p { PixelShader = compile ps_2_0 PsMain(); }\n}\n";
+    fxtest::Result result = parseText(source);
+    ASSERT_TRUE(result.ok) << (result.messages.empty() ? "" : result.messages[0]);
+    const std::string& hlsl = result.effect.hlsl;
+    EXPECT_EQ(std::count(hlsl.begin(), hlsl.end(), '\n'), std::count(source, source + strlen(source), '\n'));
+    EXPECT_EQ(hlsl.size(), strlen(source));
+    EXPECT_EQ(fxtest::squeeze(hlsl),
+              "sampler2D s | ; | float4 c : register(c0) = 1; | float4 PsMain() : COLOR0 { return tex2D(s, c.xy); }");
+}
+
+// ---------------------------------------------------------------------------
+// Errors name the file and line the text came from.
+
+struct ErrorCase {
+    const char* name;
+    Dialect dialect;
+    const char* test; // the included test file, t.fx
+    const char* expected;
+};
+
+class Errors : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(Errors, NameTheTestFileAndItsLine)
+{
+    const ErrorCase& c = GetParam();
+    const char* harness = "float4 VsMain(float4 p : POSITION) : POSITION { return p; }\n"
+                          "#include \"t.fx\"\n"
+                          "float4 PsMain() : COLOR0 { return 1; }\n";
+    fxtest::Result result = parseText(harness, c.dialect, {{"t.fx", c.test}});
+    EXPECT_FALSE(result.ok);
+    ASSERT_FALSE(result.messages.empty());
+    EXPECT_EQ(result.messages[0], c.expected);
+}
+
+const ErrorCase kErrorCases[] = {
+    {"UnknownState", Dialect::D3D9, "\ntechnique T {\n pass { ZEnabled = true; } }",
+     "t.fx(3,9): error X3089: unknown state 'ZEnabled'"},
+    {"UnknownProfile", Dialect::D3D9, "technique T { pass {\n\n   VertexShader = compile vs_9_9 VsMain(); } }",
+     "t.fx(3,27): error X3087: unknown profile 'vs_9_9'"},
+    {"ProfileOfTheOtherStage", Dialect::D3D9, "technique T { pass { PixelShader = compile vs_3_0 PsMain(); } }",
+     "t.fx(1,44): error X3086: profile 'vs_3_0' does not compile a pixel program"},
+    {"CgUnknownState", Dialect::Cg, "technique T {\n pass { ZEnable = true; } }",
+     "t.fx(2) : error C1101: unknown state 'ZEnable'"},
+    {"CgStateNamesAreCaseSensitive", Dialect::Cg, "technique T {\n pass { depthtestenable = true; } }",
+     "t.fx(2) : error C1101: unknown state 'depthtestenable'"},
+    {"CgRejectsD3DProfile", Dialect::Cg, "technique T { pass {\n FragmentProgram = compile ps_3_0 PsMain(); } }",
+     "t.fx(2) : error C1102: unknown profile 'ps_3_0'"},
+    {"MissingEntryPoint", Dialect::D3D9, "technique T { pass {\n PixelShader = compile ps_3_0 Nowhere(); } }",
+     "t.fx(2,31): error X3004: entry point 'Nowhere' is not defined"},
+    {"SyntaxInPass", Dialect::D3D9, "technique T { pass {\n ZEnable true; } }",
+     "t.fx(2,10): error X3000: syntax error: unexpected token 'true'"},
+    {"UnclosedPassRunsIntoTheHarness", Dialect::D3D9, "technique T { pass {\n",
+     "main.fx(3,8): error X3000: syntax error: unexpected token 'PsMain'"},
+    {"Redefinition", Dialect::D3D9, "float a;\nint a;", "t.fx(2,5): error X3003: redefinition of 'a'"},
+    {"ErrorDirective", Dialect::D3D9, "\n#error needs   FOO", "t.fx(2,1): error X1503: #error: needs FOO"},
+    {"CgErrorDirective", Dialect::Cg, "\n\n#error needs FOO", "t.fx(3) : error C0102: #error: needs FOO"},
+    {"MissingInclude", Dialect::D3D9, "\n#include \"gone.fx\"", "t.fx(2,1): error X1507: failed to open source file: 'gone.fx'"},
+    {"UnterminatedIf", Dialect::D3D9, "\n#ifdef X\nfloat a;", "t.fx(2,1): error X1000: #if without #endif"},
+    {"BadExpression", Dialect::D3D9, "#if 1 +\n#endif", "t.fx(1,7): error X1000: expression ended too early"},
+    {"DivisionByZero", Dialect::D3D9, "#if 4 / (2 - 2)\n#endif", "t.fx(1,7): error X1000: division by zero in expression"},
+    {"WrongArgumentCount", Dialect::D3D9, "#define F(a, b) a\nF(1)", "t.fx(2,1): error X1000: macro 'F' expects 2 arguments, but 1 given"},
+    {"UnterminatedArguments", Dialect::D3D9, "#define F(a) a\nF(1", "t.fx(2,1): error X1000: unterminated argument list invoking macro 'F'"},
+    {"ElseWithoutIf", Dialect::D3D9, "\n#else", "t.fx(2,1): error X1000: #else without #if"},
+    {"LineDirectiveMovesMessages", Dialect::D3D9, "#line 40 \"other.fx\"\n#error here",
+     "other.fx(40,1): error X1503: #error: here"},
+};
+
+INSTANTIATE_TEST_SUITE_P(EffectParser, Errors, testing::ValuesIn(kErrorCases),
+                         [](const testing::TestParamInfo<ErrorCase>& param) { return param.param.name; });
+
+} // namespace
