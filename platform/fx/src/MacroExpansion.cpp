@@ -18,21 +18,6 @@ Token placemarker()
     return token;
 }
 
-HideSet unite(const HideSet& a, const HideSet& b)
-{
-    if (!a) {
-        return b;
-    }
-    if (!b || a == b) {
-        return a;
-    }
-    HideSet result = a;
-    for (const std::string& name : *b) {
-        result = withName(result, name);
-    }
-    return result;
-}
-
 std::string escapeForString(const std::string& text)
 {
     std::string out;
@@ -49,10 +34,14 @@ std::string escapeForString(const std::string& text)
 
 bool Preprocessor::isExpandable(const Token& token) const
 {
-    if (token.kind != TokenKind::Identifier || hidden(token, token.text)) {
+    if (token.kind != TokenKind::Identifier) {
         return false;
     }
-    return macros_.count(token.text) != 0 || token.text == "__LINE__" || token.text == "__FILE__";
+    auto found = macros_.find(token.text);
+    if (found == macros_.end()) {
+        return token.text == "__LINE__" || token.text == "__FILE__";
+    }
+    return !hidden(token, found->second->id);
 }
 
 bool Preprocessor::countExpansion(size_t tokens, const Token& at)
@@ -90,22 +79,22 @@ bool Preprocessor::expandInto(const Token& name, std::vector<Token>& result)
     auto found = macros_.find(name.text);
     if (found == macros_.end()) {
         result.push_back(builtin(name));
-    } else if (!found->second.functionLike) {
-        // The definition is copied: a directive met while reading arguments
-        // could otherwise change it under our feet.
-        Macro macro = found->second;
-        result = substitute(macro, {}, name, withName(name.hide, name.text));
+    } else if (!found->second->functionLike) {
+        // The definition is held on to: a directive met while reading
+        // arguments could otherwise change it under our feet.
+        std::shared_ptr<const Macro> macro = found->second;
+        result = substitute(*macro, {}, name, withId(name.hide, macro->id));
     } else {
         if (!nextIsOpenParen()) {
             return false;
         }
-        Macro macro = found->second;
+        std::shared_ptr<const Macro> macro = found->second;
         std::vector<std::vector<Token>> arguments;
         Token closeParen;
-        if (!collectArguments(name, macro, arguments, closeParen)) {
+        if (!collectArguments(name, *macro, arguments, closeParen)) {
             return false;
         }
-        result = substitute(macro, arguments, name, withName(intersect(name.hide, closeParen.hide), name.text));
+        result = substitute(*macro, arguments, name, withId(intersect(name.hide, closeParen.hide), macro->id));
     }
     if (!countExpansion(result.size(), name)) {
         result.clear();

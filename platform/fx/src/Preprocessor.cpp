@@ -364,15 +364,19 @@ void Preprocessor::defineMacro(const Token& at, Macro macro)
     }
     auto existing = macros_.find(macro.name);
     if (existing != macros_.end()) {
-        if (sameDefinition(existing->second, macro)) {
+        if (sameDefinition(*existing->second, macro)) {
             return;
         }
         report(MessageKind::MacroRedefinition, at, "macro redefinition: '" + macro.name + "'", false);
-        existing->second = std::move(macro);
-        return;
     }
+    store(std::move(macro));
+}
+
+void Preprocessor::store(Macro macro)
+{
+    macro.id = macroIds_.emplace(macro.name, static_cast<int>(macroIds_.size())).first->second;
     std::string name = macro.name;
-    macros_.emplace(std::move(name), std::move(macro));
+    macros_[name] = std::make_shared<const Macro>(std::move(macro));
 }
 
 void Preprocessor::doDefine(const Token& at, const std::vector<Token>& line)
@@ -626,8 +630,7 @@ void Preprocessor::predefine(const MacroDefinition& definition)
         reportAt(MessageKind::PreprocessorError, "", 0, 0, "'" + macro.name + "' cannot be redefined");
         return;
     }
-    std::string name = macro.name;
-    macros_[name] = std::move(macro);
+    store(std::move(macro));
 }
 
 // ---------------------------------------------------------------------------

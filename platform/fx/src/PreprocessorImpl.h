@@ -10,7 +10,7 @@
 #include "PreprocessorOutput.h"
 
 #include <deque>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <set>
 #include <string>
@@ -24,7 +24,7 @@ struct PreprocessorLimits {
     static constexpr size_t kMaxIncludeDepth = 64;
     static constexpr size_t kMaxIncludes = 10000;
     static constexpr size_t kMaxIncludedBytes = 64u << 20;
-    static constexpr size_t kMaxExpansionTokens = 4u << 20;
+    static constexpr size_t kMaxExpansionTokens = 1u << 20;
     static constexpr size_t kMaxOutputBytes = 128u << 20;
     static constexpr int kMaxArgumentNesting = 200;
     static constexpr size_t kMaxDiagnostics = 100;
@@ -79,6 +79,7 @@ private:
     void endFrame();
     void predefine(const MacroDefinition& definition);
     void defineMacro(const Token& at, Macro macro);
+    void store(Macro macro);
 
     // Macro expansion.
     bool isExpandable(const Token& token) const;
@@ -106,7 +107,8 @@ private:
     PreprocessorOutput writer_;
 
     std::vector<std::unique_ptr<Frame>> frames_;
-    std::map<std::string, Macro> macros_;
+    std::unordered_map<std::string, std::shared_ptr<const Macro>> macros_;
+    std::unordered_map<std::string, int> macroIds_;
     std::vector<Conditional> conditionals_;
     std::set<std::string> onceFiles_;
     std::deque<Token> pending_;

@@ -5,20 +5,32 @@
 
 namespace fx {
 
-bool hidden(const Token& token, const std::string& name)
+namespace {
+
+HideSet make(std::vector<int> ids)
 {
-    return token.hide && std::binary_search(token.hide->begin(), token.hide->end(), name);
+    if (ids.empty()) {
+        return nullptr;
+    }
+    return std::make_shared<const std::vector<int>>(std::move(ids));
 }
 
-HideSet withName(const HideSet& set, const std::string& name)
+} // namespace
+
+bool hidden(const Token& token, int macroId)
 {
-    auto names = set ? *set : std::vector<std::string>();
-    auto at = std::lower_bound(names.begin(), names.end(), name);
-    if (at != names.end() && *at == name) {
+    return token.hide && std::binary_search(token.hide->begin(), token.hide->end(), macroId);
+}
+
+HideSet withId(const HideSet& set, int macroId)
+{
+    std::vector<int> ids = set ? *set : std::vector<int>();
+    auto at = std::lower_bound(ids.begin(), ids.end(), macroId);
+    if (at != ids.end() && *at == macroId) {
         return set;
     }
-    names.insert(at, name);
-    return std::make_shared<const std::vector<std::string>>(std::move(names));
+    ids.insert(at, macroId);
+    return make(std::move(ids));
 }
 
 HideSet intersect(const HideSet& a, const HideSet& b)
@@ -26,12 +38,25 @@ HideSet intersect(const HideSet& a, const HideSet& b)
     if (!a || !b) {
         return nullptr;
     }
-    std::vector<std::string> names;
-    std::set_intersection(a->begin(), a->end(), b->begin(), b->end(), std::back_inserter(names));
-    if (names.empty()) {
-        return nullptr;
+    if (a == b) {
+        return a;
     }
-    return std::make_shared<const std::vector<std::string>>(std::move(names));
+    std::vector<int> ids;
+    std::set_intersection(a->begin(), a->end(), b->begin(), b->end(), std::back_inserter(ids));
+    return make(std::move(ids));
+}
+
+HideSet unite(const HideSet& a, const HideSet& b)
+{
+    if (!a || a == b) {
+        return b;
+    }
+    if (!b) {
+        return a;
+    }
+    std::vector<int> ids;
+    std::set_union(a->begin(), a->end(), b->begin(), b->end(), std::back_inserter(ids));
+    return make(std::move(ids));
 }
 
 } // namespace fx

@@ -11,10 +11,10 @@ namespace fx {
 
 enum class TokenKind { Identifier, Number, String, Char, Punct, Other, Newline, End };
 
-// Names of macros that must not expand again inside this token (the
-// "hide set" of the classic expansion algorithm). Shared between tokens
+// Ids of macros that must not expand again inside this token (the "hide
+// set" of the classic expansion algorithm), sorted. Shared between tokens
 // because one expansion hands the same set to every token it produces.
-using HideSet = std::shared_ptr<const std::vector<std::string>>;
+using HideSet = std::shared_ptr<const std::vector<int>>;
 
 struct Token {
     TokenKind kind = TokenKind::End;
@@ -33,8 +33,9 @@ struct Token {
     bool isIdent(const char* name) const { return kind == TokenKind::Identifier && text == name; }
 };
 
-bool hidden(const Token& token, const std::string& name);
-HideSet withName(const HideSet& set, const std::string& name);
+bool hidden(const Token& token, int macroId);
+HideSet withId(const HideSet& set, int macroId);
 HideSet intersect(const HideSet& a, const HideSet& b);
+HideSet unite(const HideSet& a, const HideSet& b);
 
 } // namespace fx
