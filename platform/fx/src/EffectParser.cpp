@@ -270,6 +270,24 @@ std::string EffectParser::textOf(size_t first, size_t last) const
 // ---------------------------------------------------------------------------
 // Declarations
 
+bool EffectParser::isKeyword(const Token& token, const char* keyword) const
+{
+    // D3D9 effects read their keywords in any case (old files write
+    // Technique and Pass); Cg's are exact.
+    if (token.kind != TokenKind::Identifier) {
+        return false;
+    }
+    return token.text == keyword || (dialect_ == Dialect::D3D9 && equalNoCase(token.text, keyword));
+}
+
+bool EffectParser::startsTechnique() const
+{
+    // `technique name {`, `technique name <`, `technique {`: not a
+    // declaration of something that happens to be called Technique.
+    size_t next = peek(1).kind == TokenKind::Identifier ? 2 : 1;
+    return isPunct("{", next) || isPunct("<", next);
+}
+
 bool EffectParser::isPragma(const Token& token) const
 {
     return token.kind == TokenKind::Other && !token.text.empty() && token.text[0] == '#';
@@ -293,8 +311,18 @@ void EffectParser::topLevel()
             handlePragma();
         } else if (token.is(";")) {
             ++at_;
-        } else if (token.isIdent("technique")) {
+        } else if (isKeyword(token, "technique") && startsTechnique()) {
             parseTechnique();
+        } else if (token.isIdent("technique10") || token.isIdent("technique11")) {
+            error(MessageKind::Unsupported, token,
+                  "'" + token.text + "' is a Direct3D 10 effect construct; use 'technique'");
+            ++at_;
+            while (!atEnd() && !isPunct("{")) {
+                ++at_;
+            }
+            if (!atEnd()) {
+                skipBalanced();
+            }
         } else if (token.isIdent("struct")) {
             parseStruct();
         } else if (token.isIdent("typedef")) {
@@ -659,11 +687,10 @@ void EffectParser::parseVariables(size_t start, const Modifiers& modifiers, cons
         if (accept("=")) {
             size_t equals = at_ - 1;
             const Token& value = peek();
-            if (value.kind == TokenKind::Identifier &&
-                (value.text == "sampler_state" || (dialect_ == Dialect::D3D9 && equalNoCase(value.text, "sampler_state")))) {
+            if (isKeyword(value, "sampler_state")) {
                 parseSamplerState();
                 blankTokens(equals, at_ - 1);
-            } else if (value.isIdent("compile") && type.kind == TypeKind::Shader) {
+            } else if (isKeyword(value, "compile") && type.kind == TypeKind::Shader) {
                 parseGlobalProgram(name, type);
             } else {
                 size_t end = findStatementEnd(at_);

@@ -45,6 +45,8 @@ private:
     // Declarations.
     void topLevel();
     bool isPragma(const Token& token) const;
+    bool isKeyword(const Token& token, const char* keyword) const;
+    bool startsTechnique() const;
     void handlePragma();
     void parseModifiers(Modifiers& modifiers);
     bool parseType(TypeSpec& type);

@@ -33,7 +33,7 @@ void EffectParser::parseTechnique()
     }
     if (expect("{")) {
         while (!atEnd() && !isPunct("}")) {
-            if (peek().isIdent("pass")) {
+            if (isKeyword(peek(), "pass")) {
                 parsePass(technique);
             } else if (isPragma(peek())) {
                 handlePragma();
@@ -141,7 +141,7 @@ bool EffectParser::parseProgramValue(StateAssignment& state, Stage stage)
 {
     size_t first = at_;
     const Token& token = peek();
-    if (token.isIdent("compile")) {
+    if (isKeyword(token, "compile")) {
         const Token compileToken = token;
         ++at_;
         const Token profileToken = peek();
@@ -193,9 +193,9 @@ bool EffectParser::parseProgramValue(StateAssignment& state, Stage stage)
         }
         state.program = addProgram(stage, profile, entry, arguments, compileToken);
         entryUses_.push_back({entry, entryToken});
-    } else if (token.isIdent("NULL") || token.isIdent("null")) {
+    } else if (isKeyword(token, "NULL")) {
         ++at_;
-    } else if (token.isIdent("asm")) {
+    } else if (isKeyword(token, "asm")) {
         error(MessageKind::Unsupported, token, "assembly shaders are not supported");
         return false;
     } else {

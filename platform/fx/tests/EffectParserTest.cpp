@@ -195,6 +195,35 @@ TEST(EffectParserTechniques, ShaderVariablesCanBeNamedInPasses)
     EXPECT_TRUE(result.effect.parameters.empty());
 }
 
+TEST(EffectParserTechniques, D3D9KeywordsReadInAnyCaseCgKeywordsExactly)
+{
+    const char* source = "float4 PsMain() : COLOR { return 1; }\n"
+                         "Technique T { Pass P { PixelShader = COMPILE ps_2_0 PsMain(); } }";
+    fxtest::Result d3d9 = parseText(source);
+    ASSERT_TRUE(d3d9.ok) << (d3d9.messages.empty() ? "" : d3d9.messages[0]);
+    ASSERT_EQ(d3d9.effect.techniques.size(), 1u);
+    EXPECT_EQ(d3d9.effect.techniques[0].passes.at(0).pixelProgram, 0);
+
+    fxtest::Result cg = parseText(source, Dialect::Cg);
+    EXPECT_FALSE(cg.ok);
+    EXPECT_TRUE(cg.effect.techniques.empty());
+}
+
+TEST(EffectParserParameters, BufferMembersAndInlineStructsAreParameters)
+{
+    fxtest::Result result =
+        parseText("cbuffer Lights : register(b0) { float4 dir; float4x4 view; };\n"
+                  "struct { float a; } inlineStruct; struct Named { int b; } named, more[2];");
+    ASSERT_TRUE(result.ok) << (result.messages.empty() ? "" : result.messages[0]);
+    std::vector<std::string> names;
+    for (const fx::ParameterInfo& p : result.effect.parameters) {
+        names.push_back(p.name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"dir", "view", "inlineStruct", "named", "more"}));
+    EXPECT_EQ(result.effect.parameters[4].type, BaseType::Struct);
+    EXPECT_EQ(result.effect.parameters[4].arraySize, 2);
+}
+
 // ---------------------------------------------------------------------------
 // The HLSL handed on: effect-only constructs blanked, lines kept.
 
@@ -269,6 +298,18 @@ const ErrorCase kErrorCases[] = {
     {"WrongArgumentCount", Dialect::D3D9, "#define F(a, b) a\nF(1)", "t.fx(2,1): error X1000: macro 'F' expects 2 arguments, but 1 given"},
     {"UnterminatedArguments", Dialect::D3D9, "#define F(a) a\nF(1", "t.fx(2,1): error X1000: unterminated argument list invoking macro 'F'"},
     {"ElseWithoutIf", Dialect::D3D9, "\n#else", "t.fx(2,1): error X1000: #else without #if"},
+    {"Direct3D10Technique", Dialect::D3D9, "\ntechnique10 T { pass { } }",
+     "t.fx(2,1): error X3501: 'technique10' is a Direct3D 10 effect construct; use 'technique'"},
+    {"AssemblyShader", Dialect::D3D9, "technique T { pass {\n VertexShader = asm { vs_1_1 }; } }",
+     "t.fx(2,17): error X3501: assembly shaders are not supported"},
+    {"UndeclaredShaderVariable", Dialect::D3D9, "technique T { pass {\n PixelShader = (ps); } }",
+     "t.fx(2,17): error X3004: undeclared shader 'ps'"},
+    {"BadStateIndex", Dialect::D3D9, "technique T { pass {\n Texture[-1] = NULL; } }",
+     "t.fx(2,9): error X3000: state index must be a non-negative integer constant"},
+    {"BadArraySize", Dialect::D3D9, "float a[0];",
+     "t.fx(1,8): error X3000: array size must be a positive integer constant"},
+    {"BadVectorDimension", Dialect::D3D9, "vector<float, 5> v;",
+     "t.fx(1,15): error X3000: dimension must be 1, 2, 3 or 4, not '5'"},
     {"LineDirectiveMovesMessages", Dialect::D3D9, "#line 40 \"other.fx\"\n#error here",
      "other.fx(40,1): error X1503: #error: here"},
 };
