@@ -1,7 +1,6 @@
 #include "GlProgram.h"
 
 #include <algorithm>
-#include <type_traits>
 
 namespace fx {
 
@@ -53,24 +52,48 @@ GLuint compileShader(GLenum type, const std::string& source, std::string& log) {
     return shader;
 }
 
-std::vector<float> gather(const UniformSlot& slot, const ParameterStore& store) {
+// The slot's values in GL's order. GLSL keeps a logical row of a matrix as
+// one of its columns, so the logical row-major order is the order GL wants
+// with no transposing. `read(i)` gives logical element i of the source.
+template <typename T, typename Read>
+std::vector<T> gather(const UniformSlot& slot, int rows, int columns, int available, Read read) {
     const size_t size = static_cast<size_t>(slot.rows) * slot.columns * slot.arraySize;
-    std::vector<float> data(size, 0.0f);
-    const int rows = slot.parameter >= 0 ? store.rows(slot.parameter) : slot.rows;
-    const int columns = slot.parameter >= 0 ? store.columns(slot.parameter) : slot.columns;
-    const int available = slot.parameter >= 0 ? store.elementCount(slot.parameter) : static_cast<int>(slot.constant.size());
-    // GLSL keeps a logical row of a matrix as one of its columns, so the
-    // logical row-major order is the order GL wants with no transposing.
+    std::vector<T> data(size, T(0));
     for (int a = 0; a < slot.arraySize; ++a)
         for (int r = 0; r < std::min(rows, slot.rows); ++r)
             for (int c = 0; c < std::min(columns, slot.columns); ++c) {
                 int from = (a * rows + r) * columns + c;
                 if (from >= available) continue;
-                float value = slot.parameter >= 0 ? store.floatAt(slot.parameter, from)
-                                                  : slot.constant[static_cast<size_t>(from)];
-                data[static_cast<size_t>((a * slot.rows + r) * slot.columns + c)] = value;
+                data[static_cast<size_t>((a * slot.rows + r) * slot.columns + c)] = read(from);
             }
     return data;
+}
+
+template <typename T, typename FromFloat, typename FromInt>
+std::vector<T> gather(const UniformSlot& slot, const ParameterStore& store, FromFloat fromFloat, FromInt fromInt) {
+    if (slot.parameter < 0) {
+        return gather<T>(slot, slot.rows, slot.columns, static_cast<int>(slot.constant.size()),
+                         [&](int i) { return fromFloat(slot.constant[static_cast<size_t>(i)]); });
+    }
+    const int p = slot.parameter;
+    return gather<T>(slot, store.rows(p), store.columns(p), store.elementCount(p), [&](int i) {
+        return store.holdsFloats(p) ? fromFloat(store.floatAt(p, i)) : fromInt(store.intAt(p, i));
+    });
+}
+
+// Range-checked: casting NaN or an out-of-range float is undefined.
+GLint floatToInt(float value) {
+    if (!(value == value)) return 0;
+    value = std::max(value, -2147483648.0f);
+    value = std::min(value, 2147483520.0f);
+    return static_cast<GLint>(value);
+}
+
+GLuint floatToUnsigned(float value) {
+    if (!(value == value)) return 0;
+    value = std::max(value, 0.0f);
+    value = std::min(value, 4294967040.0f);
+    return static_cast<GLuint>(value);
 }
 
 void sendFloats(GLint location, const UniformSlot& slot, const float* data) {
@@ -97,19 +120,6 @@ void sendFloats(GLint location, const UniformSlot& slot, const float* data) {
     case 44: glUniformMatrix4fv(location, count, GL_FALSE, data); break;
     default: break;
     }
-}
-
-template <typename T> std::vector<T> convert(const std::vector<float>& data) {
-    std::vector<T> result(data.size());
-    for (size_t i = 0; i < data.size(); ++i) {
-        float value = data[i];
-        // Range-checked: casting NaN or an out-of-range float is undefined.
-        if (!(value == value)) value = 0.0f;
-        value = std::max(value, std::is_signed<T>::value ? -2147483648.0f : 0.0f);
-        value = std::min(value, std::is_signed<T>::value ? 2147483520.0f : 4294967040.0f);
-        result[i] = static_cast<T>(value);
-    }
-    return result;
 }
 
 } // namespace
@@ -210,16 +220,17 @@ void GlProgram::upload(const ParameterStore& store) {
 
 void GlProgram::send(const Binding& binding, const ParameterStore& store) {
     const UniformSlot& slot = binding.slot;
-    std::vector<float> data = gather(slot, store);
+    const GLsizei count = slot.arraySize;
     if (slot.kind == UniformKind::Float) {
+        std::vector<float> data = gather<float>(
+            slot, store, [](float value) { return value; }, [](int32_t value) { return static_cast<float>(value); });
         sendFloats(binding.location, slot, data.data());
         return;
     }
     // Integer matrices do not exist in GLSL; the translation never asks for one.
     if (slot.rows > 1) return;
-    const GLsizei count = slot.arraySize;
     if (slot.kind == UniformKind::Int) {
-        std::vector<GLint> ints = convert<GLint>(data);
+        std::vector<GLint> ints = gather<GLint>(slot, store, floatToInt, [](int32_t value) { return value; });
         switch (slot.columns) {
         case 1: glUniform1iv(binding.location, count, ints.data()); break;
         case 2: glUniform2iv(binding.location, count, ints.data()); break;
@@ -227,7 +238,9 @@ void GlProgram::send(const Binding& binding, const ParameterStore& store) {
         default: glUniform4iv(binding.location, count, ints.data()); break;
         }
     } else {
-        std::vector<GLuint> uints = convert<GLuint>(data);
+        // Bools travel as unsigned ints: any non-zero value is true.
+        std::vector<GLuint> uints = gather<GLuint>(slot, store, floatToUnsigned,
+                                                   [](int32_t value) { return static_cast<GLuint>(value); });
         switch (slot.columns) {
         case 1: glUniform1uiv(binding.location, count, uints.data()); break;
         case 2: glUniform2uiv(binding.location, count, uints.data()); break;

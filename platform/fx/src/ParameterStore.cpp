@@ -125,6 +125,11 @@ uint64_t ParameterStore::version(int parameter) const {
     return value ? value->version : 0;
 }
 
+bool ParameterStore::holdsFloats(int parameter) const {
+    const Value* value = find(parameter);
+    return value && isFloatType(value->type);
+}
+
 int ParameterStore::rows(int parameter) const {
     const Value* value = find(parameter);
     return value ? value->rows : 1;

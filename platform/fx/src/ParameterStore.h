@@ -32,6 +32,8 @@ public:
     float floatAt(int parameter, int i) const;
     int32_t intAt(int parameter, int i) const;
     uint64_t version(int parameter) const;
+    // True for float, half and fixed parameters, whose elements are floats.
+    bool holdsFloats(int parameter) const;
     // The declared shape (1 x 1 for bad indices).
     int rows(int parameter) const;
     int columns(int parameter) const;

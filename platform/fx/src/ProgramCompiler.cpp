@@ -183,6 +183,7 @@ public:
 
             StageIoOptions ioOptions;
             ioOptions.stage = request_.stage;
+            ioOptions.dialect = effect_.dialect;
             ioOptions.d3dClipSpace = options_.d3dClipSpace;
             std::string error;
             if (!rewriteStageIo(glsl, variables, ioOptions, out, error)) {

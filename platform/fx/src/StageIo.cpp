@@ -192,7 +192,12 @@ private:
 
     bool pixelInput(const StageVariable& variable, int k, const Semantic& semantic, CompiledProgram& program) {
         std::string source;
-        if (semantic.name == "POSITION" || semantic.name == "VPOS") {
+        if (semantic.name == "VPOS" && options_.dialect == Dialect::D3D9) {
+            // Direct3D 9 counts whole pixels from the top-left corner, which
+            // is where a Direct3D picture drawn upside down on GL puts row 0;
+            // GL's window coordinates sit on pixel centres.
+            source = "vec4(gl_FragCoord.xy - 0.5, 0.0, 1.0)";
+        } else if (semantic.name == "POSITION" || semantic.name == "VPOS") {
             source = "gl_FragCoord";
         } else if (semantic.name == "VFACE") {
             source = "vec4(gl_FrontFacing ? 1.0 : -1.0)";

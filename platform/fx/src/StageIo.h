@@ -30,6 +30,7 @@ struct StageVariable {
 
 struct StageIoOptions {
     Stage stage = Stage::Vertex;
+    Dialect dialect = Dialect::D3D9;
     bool d3dClipSpace = false;
 };
 

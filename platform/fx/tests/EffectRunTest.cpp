@@ -176,6 +176,16 @@ const ProgramCase kProgramCases[] = {
     {"NoVertexProgramPassesPositions", Dialect::Cg,
      "float4 P(float4 c : COLOR0) : COLOR { return c.x == 1 ? float4(0, 1, 0, 1) : float4(1, 0, 0, 1); }\n",
      {{Stage::Pixel, "P", {}}}, kGreen},
+    // Pixel (0, 0) is where both dialects start counting: D3D9's VPOS in
+    // whole pixels, Cg's WPOS on pixel centres.
+    {"PixelPositionD3D9", Dialect::D3D9,
+     "float4 V(float4 p : POSITION) : POSITION { return p; }\n"
+     "float4 P(float2 v : VPOS) : COLOR { return all(v == 0) ? float4(0, 1, 0, 1) : float4(1, 0, 0, 1); }\n",
+     kVP, kGreen},
+    {"PixelPositionCg", Dialect::Cg,
+     "float4 V(float4 p : POSITION) : POSITION { return p; }\n"
+     "float4 P(float4 w : WPOS) : COLOR { return all(w.xy == 0.5) ? float4(0, 1, 0, 1) : float4(1, 0, 0, 1); }\n",
+     kVP, kGreen},
     {"UniformArgumentsOfTheEntry", Dialect::D3D9,
      "float4 V(float4 p : POSITION) : POSITION { return p; }\n"
      "float4 P(uniform float4 k, uniform float s, uniform bool b) : COLOR {\n"
@@ -240,7 +250,7 @@ TEST_F(EffectRunTest, ParametersOfEveryKindReachThePrograms) {
                              "float2 arr[3];\nint2 counts;\nbool flag;\nhalf scale;\nfloat4x4 mats[2];\n"
                              "float4 V(float4 p : POSITION) : POSITION { return p; }\n"
                              "float4 P() : COLOR {\n"
-                             "  bool ok = all(arr[2] == float2(5, 6)) && arr[0].y == 2 && counts.y == -2 && flag\n"
+                             "  bool ok = all(arr[2] == float2(5, 6)) && arr[0].y == 2 && counts.y == -2 && counts.x == 16777217 && flag\n"
                              "    && scale == 0.5 && mats[1][3][2] == 14 && mats[0][0][0] == 100;\n"
                              "  return ok ? float4(0, 1, 0, 1) : float4(1, 0, 0, 1); }\n";
     std::vector<ParameterInfo> parameters = harnessParameters();
@@ -252,7 +262,7 @@ TEST_F(EffectRunTest, ParametersOfEveryKindReachThePrograms) {
     std::unique_ptr<Effect> effect = build(makeEffect(Dialect::D3D9, text, parameters, kVP));
     ASSERT_TRUE(effect);
     const float arr[6] = {1, 2, 3, 4, 5, 6};
-    const int counts[2] = {9, -2};
+    const int counts[2] = {16777217, -2}; // not exact as a float
     const bool flag = true;
     const float scale = 0.5f;
     float mats[32];
