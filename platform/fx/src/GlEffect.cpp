@@ -6,11 +6,11 @@
 
 namespace fx {
 
-GlEffect::GlEffect(std::vector<ParameterInfo> parameters, std::vector<TechniqueInfo> techniques,
-                   std::vector<CompiledProgram> programs, std::vector<std::vector<PassStates>> states,
-                   bool d3dClipSpace)
+GlEffect::GlEffect(std::vector<ParameterInfo> parameters, const std::vector<std::vector<double>>& defaults,
+                   std::vector<TechniqueInfo> techniques, std::vector<CompiledProgram> programs,
+                   std::vector<std::vector<PassStates>> states, bool d3dClipSpace)
     : parameters_(std::move(parameters)), techniques_(std::move(techniques)), compiled_(std::move(programs)),
-      states_(std::move(states)), d3dClipSpace_(d3dClipSpace), store_(parameters_) {
+      states_(std::move(states)), d3dClipSpace_(d3dClipSpace), store_(parameters_, defaults) {
     for (const CompiledProgram& program : compiled_) {
         ProgramInfo info;
         info.stage = program.stage;
@@ -128,8 +128,8 @@ std::unique_ptr<Effect> buildEffect(const ParsedEffect& effect, const CompileOpt
         }
     }
     if (!ok) return nullptr;
-    return std::unique_ptr<Effect>(new GlEffect(effect.parameters, effect.techniques, std::move(programs),
-                                                std::move(states), options.d3dClipSpace));
+    return std::unique_ptr<Effect>(new GlEffect(effect.parameters, effect.parameterDefaults, effect.techniques,
+                                                std::move(programs), std::move(states), options.d3dClipSpace));
 }
 
 } // namespace fx

@@ -18,8 +18,9 @@ namespace fx {
 
 class GlEffect : public Effect {
 public:
-    GlEffect(std::vector<ParameterInfo> parameters, std::vector<TechniqueInfo> techniques,
-             std::vector<CompiledProgram> programs, std::vector<std::vector<PassStates>> states, bool d3dClipSpace);
+    GlEffect(std::vector<ParameterInfo> parameters, const std::vector<std::vector<double>>& defaults,
+             std::vector<TechniqueInfo> techniques, std::vector<CompiledProgram> programs,
+             std::vector<std::vector<PassStates>> states, bool d3dClipSpace);
     ~GlEffect() override;
 
     const std::vector<ParameterInfo>& parameters() const override { return parameters_; }

@@ -1,0 +1,93 @@
+// How long the effect compiler takes for what every test run compiles once:
+// the pixel harness with a typical test file included, both programs
+// translated to GLSL. glslang's process-wide set-up is paid once, before
+// timing, as it is once per run of the program.
+
+#include "fx/Effect.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The pixel harness as the runner builds it, CR LF line ends included.
+std::string pixelHarness() {
+    const char* const lines[] = {
+        "#pragma pack_matrix (row_major)", "", "float4x4 g_testMatrix;", "float4x4 g_testMatrixTranspose;",
+        "float4 g_testVector;", "", "float4 VsMain( float4 vPos : POSITION ) : POSITION", "{", "    return vPos;",
+        "}", "", "bool runTest();", "#include \"tests/matrix.fx\"", "float4 PsMain() : COLOR0", "{ ",
+        "\tif( runTest() )", "\t\treturn float4(0,1,0,1);", "\telse", "\t\treturn float4(1,0,0,1);\t", "}", "",
+        "technique Basic", "{", "    pass pass0", "    {          ", "        #ifdef NIMBRA_DIRECTX",
+        "        VertexShader = compile vs_3_sw VsMain();", "        PixelShader  = compile ps_3_sw PsMain();",
+        "        #else", "        VertexProgram = compile arbvp1 VsMain();",
+        "        FragmentProgram = compile arbfp1 PsMain();", "        #endif", "    }", "}", "", ""};
+    std::string text;
+    for (const char* line : lines) text += std::string(line) + "\r\n";
+    return text;
+}
+
+const char* const kTestFile =
+    "// Row vector times matrix, and the transposed parameter.\n"
+    "float4 rowTimes(float4 v, float4x4 m)\n"
+    "{\n"
+    "    float4 r = 0;\n"
+    "    for (int i = 0; i < 4; ++i)\n"
+    "        r += v[i] * m[i];\n"
+    "    return r;\n"
+    "}\n"
+    "\n"
+    "bool runTest()\n"
+    "{\n"
+    "    float4 expected = float4(56, 62, 68, 74);\n"
+    "    float4 product = mul(g_testVector, g_testMatrix);\n"
+    "    bool transposed = g_testMatrixTranspose[0][1] == 4 && g_testMatrixTranspose[1][0] == 1;\n"
+    "    return all(product == expected) && all(rowTimes(g_testVector, g_testMatrix) == expected) && transposed;\n"
+    "}\n";
+
+class OneFile : public fx::IncludeResolver {
+public:
+    bool open(const std::string& name, bool, const std::string&, std::string& contents,
+              std::string& displayName) override {
+        if (name != "tests/matrix.fx") return false;
+        contents = kTestFile;
+        displayName = name;
+        return true;
+    }
+};
+
+void compileHarness(benchmark::State& state, fx::Dialect dialect) {
+    const std::string source = pixelHarness();
+    OneFile includes;
+    fx::CompileOptions options;
+    options.dialect = dialect;
+    options.sourceName = "tests/matrix.fx";
+    options.includes = &includes;
+    if (dialect == fx::Dialect::D3D9) options.macros.push_back({"NIMBRA_DIRECTX", "", false});
+    else options.macros.push_back({"NIMBRA_OPENGL", "", false});
+    {
+        // Process-wide set-up and a check that the effect really compiles.
+        std::vector<fx::Diagnostic> diagnostics;
+        if (!fx::compileEffect(source, options, diagnostics)) {
+            state.SkipWithError("the harness does not compile");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        std::vector<fx::Diagnostic> diagnostics;
+        std::unique_ptr<fx::Effect> effect = fx::compileEffect(source, options, diagnostics);
+        benchmark::DoNotOptimize(effect.get());
+    }
+}
+
+void BM_CompilePixelHarnessD3D9(benchmark::State& state) { compileHarness(state, fx::Dialect::D3D9); }
+void BM_CompilePixelHarnessCg(benchmark::State& state) { compileHarness(state, fx::Dialect::Cg); }
+
+BENCHMARK(BM_CompilePixelHarnessD3D9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompilePixelHarnessCg)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

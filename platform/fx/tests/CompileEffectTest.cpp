@@ -1,0 +1,173 @@
+// The whole compiler, front end and back end, on the two harness effects as
+// the runner builds them, with test files reached through the include
+// resolver: they must run with the right pixels, and their errors must name
+// the test file and its own lines.
+
+#include "EffectFixtures.h"
+#include "GlApi.h"
+#include "GlTestContext.h"
+#include "fx/Effect.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <memory>
+
+namespace fx::test {
+namespace {
+
+std::string crlf(const std::vector<const char*>& lines) {
+    std::string text;
+    for (const char* line : lines) text += std::string(line) + "\r\n";
+    return text;
+}
+
+std::string harnessTail() {
+    return crlf({"technique Basic", "{", "    pass pass0", "    {          ", "        #ifdef NIMBRA_DIRECTX",
+                 "        VertexShader = compile vs_3_sw VsMain();", "        PixelShader  = compile ps_3_sw PsMain();",
+                 "        #else", "        VertexProgram = compile arbvp1 VsMain();",
+                 "        FragmentProgram = compile arbfp1 PsMain();", "        #endif", "    }", "}", ""});
+}
+
+std::string pixelHarnessText(const std::string& path) {
+    std::string include = "#include \"" + path + "\"";
+    return crlf({"#pragma pack_matrix (row_major)", "", "float4x4 g_testMatrix;", "float4x4 g_testMatrixTranspose;",
+                 "float4 g_testVector;", "", "float4 VsMain( float4 vPos : POSITION ) : POSITION", "{",
+                 "    return vPos;", "}", "", "bool runTest();", include.c_str(), "float4 PsMain() : COLOR0", "{ ",
+                 "\tif( runTest() )", "\t\treturn float4(0,1,0,1);", "\telse", "\t\treturn float4(1,0,0,1);\t", "}",
+                 ""}) +
+           harnessTail() + "\r\n";
+}
+
+std::string vertexHarnessText(const std::string& path) {
+    std::string include = "#include \"" + path + "\"";
+    return crlf({"#pragma pack_matrix (row_major)", "", "float4x4 g_testMatrix;", "float4x4 g_testMatrixTranspose;",
+                 "float4 g_testVector;", "", "bool runTest();", include.c_str(),
+                 "float4 VsMain( float4 vPos : POSITION ) : POSITION", "{", "    if( runTest() )", "\t\treturn vPos;",
+                 "\telse", "\t\treturn float4(0,0,0,1);", "}", "", "float4 PsMain() : COLOR0", "{ ",
+                 "\treturn float4(0,1,0,1);", "}", ""}) +
+           harnessTail();
+}
+
+class Files : public IncludeResolver {
+public:
+    std::map<std::string, std::string> files;
+    bool open(const std::string& name, bool, const std::string&, std::string& contents,
+              std::string& displayName) override {
+        auto found = files.find(name);
+        if (found == files.end()) return false;
+        contents = found->second;
+        displayName = name;
+        return true;
+    }
+};
+
+struct RunCase {
+    const char* name;
+    Dialect dialect;
+    bool vertex;
+    const char* test;
+    std::array<float, 4> expected;
+};
+
+void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
+
+class CompileEffectRunTest : public ::testing::TestWithParam<RunCase> {
+protected:
+    GlTestContext context;
+};
+
+TEST_P(CompileEffectRunTest, HarnessWithTestFileDrawsTheVerdict) {
+    ASSERT_TRUE(context.ok());
+    const RunCase& c = GetParam();
+    Files files;
+    files.files["tests/case.fx"] = c.test;
+    CompileOptions options;
+    options.dialect = c.dialect;
+    options.sourceName = "tests\\case.fx";
+    options.includes = &files;
+    options.macros.push_back({c.dialect == Dialect::D3D9 ? "NIMBRA_DIRECTX" : "NIMBRA_OPENGL", "", false});
+    std::vector<Diagnostic> diagnostics;
+    std::string source = c.vertex ? vertexHarnessText("tests/case.fx") : pixelHarnessText("tests/case.fx");
+    std::unique_ptr<Effect> effect = compileEffect(source, options, diagnostics);
+    std::string messages;
+    for (const Diagnostic& d : diagnostics) messages += formatDiagnostic(d, c.dialect) + "\n";
+    ASSERT_TRUE(effect) << messages;
+
+    ASSERT_EQ(effect->programs().size(), 2u);
+    EXPECT_EQ(effect->programs()[0].profile, c.dialect == Dialect::D3D9 ? "vs_3_sw" : "arbvp1");
+    EXPECT_EQ(effect->programs()[1].entry, "PsMain");
+    float vector[4] = {0, 1, 2, 3};
+    float matrix[16];
+    for (int i = 0; i < 16; ++i) matrix[i] = static_cast<float>(i);
+    ASSERT_TRUE(effect->setFloats(effect->findParameter("g_testVector"), vector, 4));
+    ASSERT_TRUE(effect->setMatrix(effect->findParameter("g_testMatrix"), matrix, false));
+    ASSERT_TRUE(effect->setMatrix(effect->findParameter("g_testMatrixTranspose"), matrix, true));
+    int technique = static_cast<int>(effect->techniques().size()) - 1;
+    ASSERT_EQ(effect->techniques()[static_cast<size_t>(technique)].name, "Basic");
+    ASSERT_TRUE(effect->beginPass(technique, 0));
+    std::array<float, 4> pixel = context.drawAndRead();
+    effect->endPass();
+    EXPECT_EQ(pixel, c.expected);
+}
+
+const std::array<float, 4> kGreen = {0, 1, 0, 1};
+const std::array<float, 4> kRed = {1, 0, 0, 1};
+const std::array<float, 4> kBlack = {0, 0, 0, 1};
+
+const char* const kMatrixTest =
+    "float4 rowTimes(float4 v, float4x4 m)\n{\n    float4 r = 0;\n    for (int i = 0; i < 4; ++i)\n"
+    "        r += v[i] * m[i];\n    return r;\n}\n"
+    "bool runTest()\n{\n    float4 expected = float4(56, 62, 68, 74);\n"
+    "    return all(mul(g_testVector, g_testMatrix) == expected) && all(rowTimes(g_testVector, g_testMatrix) == expected)\n"
+    "        && g_testMatrixTranspose[0][1] == 4 && g_testMatrix[0][1] == 1;\n}\n";
+
+const RunCase kRunCases[] = {
+    {"PixelD3D9", Dialect::D3D9, false, kMatrixTest, kGreen},
+    {"PixelCg", Dialect::Cg, false, kMatrixTest, kGreen},
+    {"VertexD3D9", Dialect::D3D9, true, kMatrixTest, kGreen},
+    {"VertexCg", Dialect::Cg, true, kMatrixTest, kGreen},
+    {"PixelFailsRed", Dialect::D3D9, false, "bool runTest() { return g_testVector.x == 1; }\n", kRed},
+    {"VertexFailsBlack", Dialect::Cg, true, "bool runTest() { return g_testVector.x == 1; }\n", kBlack},
+    {"InitialisedParameter", Dialect::D3D9, false,
+     "float4 expected = float4(0, 1, 2, 3);\nbool runTest() { return all(g_testVector == expected); }\n", kGreen},
+    {"CgFixedAndHalf", Dialect::Cg, false,
+     "bool runTest() { fixed2 a = fixed2(0.5, 0.25); half4 h = g_testVector; return a.x + a.y == 0.75 && h.w == 3; }\n",
+     kGreen},
+    {"BackendMacro", Dialect::Cg, false,
+     "#ifdef NIMBRA_OPENGL\nbool runTest() { return true; }\n#else\nbool runTest() { return false; }\n#endif\n",
+     kGreen},
+};
+
+INSTANTIATE_TEST_SUITE_P(Harnesses, CompileEffectRunTest, ::testing::ValuesIn(kRunCases),
+                         [](const ::testing::TestParamInfo<RunCase>& param) { return param.param.name; });
+
+TEST(CompileEffect, ErrorsInTheTestFileNameItsOwnLines) {
+    Files files;
+    files.files["tests/bad.fx"] = "// a comment\n\nbool runTest()\n{\n    return g_testVektor.x == 0;\n}\n";
+    struct Case {
+        Dialect dialect;
+        const char* macro;
+        const char* expected;
+    } cases[] = {
+        {Dialect::D3D9, "NIMBRA_DIRECTX", "tests/bad.fx(5,12): error X3004: "},
+        {Dialect::Cg, "NIMBRA_OPENGL", "tests/bad.fx(5) : error C1008: "},
+    };
+    for (const Case& c : cases) {
+        CompileOptions options;
+        options.dialect = c.dialect;
+        options.sourceName = "tests/bad.fx";
+        options.includes = &files;
+        options.macros.push_back({c.macro, "", false});
+        std::vector<Diagnostic> diagnostics;
+        EXPECT_FALSE(compileEffect(pixelHarnessText("tests/bad.fx"), options, diagnostics));
+        ASSERT_EQ(diagnostics.size(), 1u);
+        std::string line = formatDiagnostic(diagnostics[0], c.dialect);
+        EXPECT_EQ(line.rfind(c.expected, 0), 0u) << line;
+        EXPECT_NE(line.find("g_testVektor"), std::string::npos) << line;
+    }
+}
+
+} // namespace
+} // namespace fx::test
