@@ -34,7 +34,14 @@ const char kPuncts1[] = "#()[]{}<>;:,.?+-*/%&|^!~=";
 
 } // namespace
 
-Lexer::Lexer(const std::string& text) : text_(text) {}
+Lexer::Lexer(const std::string& text) : text_(text)
+{
+    // Editors on Windows often start a file with a UTF-8 byte order mark;
+    // it is not part of the text.
+    if (text_.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        pos_.offset = 3;
+    }
+}
 
 // Position of the next character at or after `offset` that is not part of a
 // backslash-newline splice.

@@ -73,8 +73,7 @@ bool Preprocessor::run(const std::string& source)
     for (const MacroDefinition& definition : options_.macros) {
         predefine(definition);
     }
-    auto top = std::make_unique<Frame>();
-    top->text = source;
+    auto top = std::make_unique<Frame>(source);
     top->displayName = options_.sourceName;
     top->presumedName = options_.sourceName;
     frames_.push_back(std::move(top));
@@ -348,8 +347,7 @@ void Preprocessor::doInclude(const Token& at)
                                                   " MiB)");
         return;
     }
-    auto included = std::make_unique<Frame>();
-    included->text = std::move(contents);
+    auto included = std::make_unique<Frame>(std::move(contents));
     included->displayName = displayName;
     included->presumedName = displayName;
     included->conditionalBase = conditionals_.size();

@@ -37,8 +37,9 @@ public:
 
 private:
     struct Frame {
+        explicit Frame(std::string contents) : text(std::move(contents)), lexer(text) {}
         std::string text;
-        Lexer lexer{text};
+        Lexer lexer;
         std::string displayName; // the name the resolver gave; includes name it as their includer
         std::string presumedName; // what messages and __FILE__ say; #line may change it
         long long lineDelta = 0;  // presumed line minus physical line

@@ -49,6 +49,7 @@ const ExpansionCase kExpansionCases[] = {
     {"CrLfLineEnds", "#define A 1\r\nA\r\n", "1"},
     {"TokensDoNotFuseAcrossMacros", "#define P +\n#define N 1\na P+b N.5", "a + +b 1 .5"},
     {"NullDirective", "#\nint a;", "int a;"},
+    {"ByteOrderMarkIsSkipped", "\xEF\xBB\xBF#define A 1\nA", "1"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Preprocessor, Expansion, testing::ValuesIn(kExpansionCases),
