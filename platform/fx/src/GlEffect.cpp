@@ -2,6 +2,7 @@
 
 #include "BackEnd.h"
 #include "CompilerMessages.h"
+#include "ConstantUnfolding.h"
 #include "ProgramCompiler.h"
 
 namespace fx {
@@ -106,9 +107,11 @@ void GlEffect::setPositionFixup(const float fixup[4]) {
     for (int i = 0; i < 4; ++i) fixup_[i] = fixup[i];
 }
 
-std::unique_ptr<Effect> buildEffect(const ParsedEffect& effect, const CompileOptions& options,
+std::unique_ptr<Effect> buildEffect(const ParsedEffect& parsed, const CompileOptions& options,
                                     std::vector<Diagnostic>& diagnostics) {
     bool ok = true;
+    ParsedEffect effect = parsed;
+    effect.hlsl = unfoldVectorConstants(parsed.hlsl);
     std::vector<CompiledProgram> programs(effect.programs.size());
     for (size_t i = 0; i < effect.programs.size(); ++i)
         ok = compileProgram(effect, static_cast<int>(i), options, programs[i], diagnostics) && ok;

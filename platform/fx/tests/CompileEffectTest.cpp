@@ -132,6 +132,11 @@ const RunCase kRunCases[] = {
     {"VertexFailsBlack", Dialect::Cg, true, "bool runTest() { return g_testVector.x == 1; }\n", kBlack},
     {"InitialisedParameter", Dialect::D3D9, false,
      "float4 expected = float4(0, 1, 2, 3);\nbool runTest() { return all(g_testVector == expected); }\n", kGreen},
+    // Comparisons of constant vectors are component by component.
+    {"ConstantVectorComparisons", Dialect::D3D9, false,
+     "static const float4 k = {1, 2, 3, 4};\nbool runTest() {\n  const float2 l = float2(5, 1);\n"
+     "  return any(k > 3) && !all(k > 3) && ((k >= 3) ? 1 : 0).z == 1 && all((l < 2) == bool2(false, true)); }\n",
+     kGreen},
     {"CgFixedAndHalf", Dialect::Cg, false,
      "bool runTest() { fixed2 a = fixed2(0.5, 0.25); half4 h = g_testVector; return a.x + a.y == 0.75 && h.w == 3; }\n",
      kGreen},
