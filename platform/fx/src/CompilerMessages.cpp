@@ -86,6 +86,9 @@ void MessageMapper::translate(const std::string& token, const std::string& messa
         diagnostic.code = d3d ? "X3000" : "C0000";
         diagnostic.text = d3d ? "syntax error: unexpected token " + quoted(token)
                               : "syntax error at token " + quoted(token);
+    } else if (contains(message, "Recursion detected")) {
+        diagnostic.code = d3d ? "X3500" : "C1011";
+        diagnostic.text = "recursive function calls are not allowed";
     } else if (contains(message, "redefinition")) {
         diagnostic.code = d3d ? "X3003" : "C1013";
         diagnostic.text = "redefinition of " + quoted(token);
@@ -141,6 +144,12 @@ void MessageMapper::addGlslangLog(const std::string& log, std::vector<Diagnostic
                 outputLine = number;
                 rest = trim(rest.substr(pos + 1));
             }
+        }
+        // "Linking fragment stage: ..." says which program; the mapped
+        // line (the compile statement) says that already.
+        if (startsWith(rest, "Linking ")) {
+            size_t colon = rest.find(": ");
+            if (colon != std::string::npos) rest = trim(rest.substr(colon + 2));
         }
         std::string token, message = rest;
         // glslang writes "'token' : message".

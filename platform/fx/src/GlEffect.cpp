@@ -33,15 +33,24 @@ int GlEffect::findParameter(const std::string& name) const {
     return -1;
 }
 
+// Inside a pass a change reaches the running program at once, as the Cg
+// runtime does it; D3DX's CommitChanges then has nothing left to do.
+bool GlEffect::changed(bool ok) {
+    if (ok && inPass_ && current_) current_->upload(store_);
+    return ok;
+}
+
 bool GlEffect::setFloats(int parameter, const float* values, int count) {
-    return store_.setFloats(parameter, values, count);
+    return changed(store_.setFloats(parameter, values, count));
 }
 bool GlEffect::setMatrix(int parameter, const float* values, bool transpose) {
-    return store_.setMatrix(parameter, values, transpose);
+    return changed(store_.setMatrix(parameter, values, transpose));
 }
-bool GlEffect::setInts(int parameter, const int* values, int count) { return store_.setInts(parameter, values, count); }
+bool GlEffect::setInts(int parameter, const int* values, int count) {
+    return changed(store_.setInts(parameter, values, count));
+}
 bool GlEffect::setBools(int parameter, const bool* values, int count) {
-    return store_.setBools(parameter, values, count);
+    return changed(store_.setBools(parameter, values, count));
 }
 
 const PassInfo* GlEffect::findPass(int technique, int pass) const {
@@ -85,6 +94,7 @@ bool GlEffect::beginPass(int technique, int pass) {
     if (!program) return false;
     glGetIntegerv(GL_CURRENT_PROGRAM, &previousProgram_);
     glUseProgram(program->id());
+    current_ = program;
     program->upload(store_);
     if (d3dClipSpace_) program->setPositionFixup(fixup_);
     const PassStates& states = states_[static_cast<size_t>(technique)][static_cast<size_t>(pass)];
@@ -101,10 +111,12 @@ void GlEffect::endPass() {
     snapshot_.restore();
     glUseProgram(static_cast<GLuint>(previousProgram_));
     inPass_ = false;
+    current_ = nullptr;
 }
 
 void GlEffect::setPositionFixup(const float fixup[4]) {
     for (int i = 0; i < 4; ++i) fixup_[i] = fixup[i];
+    if (inPass_ && current_ && d3dClipSpace_) current_->setPositionFixup(fixup_);
 }
 
 std::unique_ptr<Effect> buildEffect(const ParsedEffect& parsed, const CompileOptions& options,

@@ -41,6 +41,7 @@ public:
 private:
     const PassInfo* findPass(int technique, int pass) const;
     GlProgram* programFor(const PassInfo& pass, std::string* log);
+    bool changed(bool ok);
 
     std::vector<ParameterInfo> parameters_;
     std::vector<TechniqueInfo> techniques_;
@@ -62,6 +63,7 @@ private:
 
     // The pass between beginPass and endPass.
     bool inPass_ = false;
+    GlProgram* current_ = nullptr;
     GLint previousProgram_ = 0;
     StateSnapshot snapshot_;
 };

@@ -275,10 +275,17 @@ TEST_F(EffectRunTest, ParametersOfEveryKindReachThePrograms) {
     ASSERT_TRUE(effect->setFloats(effect->findParameter("mats"), mats, 32));
     EXPECT_EQ(draw(*effect), kGreen);
 
-    // A later change is uploaded before the next draw, and only then.
+    // A later change is uploaded before the next draw.
     const bool off = false;
     ASSERT_TRUE(effect->setBools(effect->findParameter("flag"), &off, 1));
     EXPECT_EQ(draw(*effect), kRed);
+
+    // And inside a pass, before the draw that follows it.
+    const bool on = true;
+    ASSERT_TRUE(effect->beginPass(0, 0));
+    ASSERT_TRUE(effect->setBools(effect->findParameter("flag"), &on, 1));
+    EXPECT_EQ(context.drawAndRead(), kGreen);
+    effect->endPass();
 }
 
 TEST_F(EffectRunTest, Direct3DClipSpaceAppliesTheFixupAndDepthRange) {
