@@ -133,6 +133,31 @@ TEST(ProgramCompiler, StageInterfaceFollowsSemantics) {
     EXPECT_NE(vertex.glsl.find("gl_Position.z = gl_Position.z * 2.0 - gl_Position.w;"), std::string::npos);
 }
 
+TEST(ProgramCompiler, TechniquesShareTheTranslationOfAnEntry) {
+    const std::string text = std::string(kHeader) + kGoodPair;
+    ParsedEffect effect = makeEffect(Dialect::D3D9, text, harnessParameters(),
+                                     {{Stage::Vertex, "V", {}}, {Stage::Pixel, "P", {}}});
+    // A second technique with the same entries under other profiles.
+    effect.techniques.push_back(effect.techniques[0]);
+    for (int i = 0; i < 2; ++i) {
+        ProgramRequest request = effect.programs[static_cast<size_t>(i)];
+        request.profile = i == 0 ? "vs_2_0" : "ps_2_0";
+        effect.programs.push_back(request);
+    }
+    effect.techniques[1].passes[0].vertexProgram = 2;
+    effect.techniques[1].passes[0].pixelProgram = 3;
+    std::vector<Diagnostic> diagnostics;
+    std::unique_ptr<Effect> built = buildEffect(effect, CompileOptions{}, diagnostics);
+    ASSERT_TRUE(built);
+    const std::vector<ProgramInfo>& programs = built->programs();
+    ASSERT_EQ(programs.size(), 4u);
+    EXPECT_EQ(programs[2].profile, "vs_2_0");
+    EXPECT_EQ(programs[3].profile, "ps_2_0");
+    EXPECT_EQ(programs[2].glsl, programs[0].glsl);
+    EXPECT_EQ(programs[3].entry, "P");
+    EXPECT_NE(programs[3].glsl, programs[0].glsl);
+}
+
 TEST(ProgramCompiler, UniformsBindToParametersAndArguments) {
     const std::string text = std::string(kHeader) +
                              "float4 P(uniform float4 k, uniform float s) : COLOR { return g_testVector + k * s; }\n";
