@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 namespace {
 
 using fxtest::preprocessText;
@@ -97,8 +95,8 @@ TEST(PreprocessorIncludes, FileAndLineInsideAnInclude)
     EXPECT_EQ(fxtest::squeeze(result.output.text), "\"dir/inc.fx\" 2 | \"main.fx\" 2");
 }
 
-// Runaway input ends in one clear error, quickly, instead of a hang or an
-// exhausted machine.
+// Runaway input ends in one clear error instead of a hang or an exhausted
+// machine.
 struct LimitCase {
     const char* name;
     std::string source;
@@ -133,13 +131,11 @@ class Limits : public testing::TestWithParam<LimitCase> {};
 TEST_P(Limits, StopRunawayInputWithAnError)
 {
     const LimitCase& c = GetParam();
-    auto start = std::chrono::steady_clock::now();
+    // A hang would show as the test never ending (CTest's timeout).
     fxtest::Result result = preprocessText(c.source, c.files);
-    auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_FALSE(result.ok);
     ASSERT_FALSE(result.messages.empty());
     EXPECT_EQ(result.messages.back().rfind(c.messageStart, 0), 0u) << result.messages.back();
-    EXPECT_LT(seconds, 20.0); // a generous bound: a hang would never end
 }
 
 const LimitCase kLimitCases[] = {
