@@ -58,6 +58,9 @@ public:
     // the software shader models need software vertex processing (vertex)
     // or the reference device (pixel).
     bool runsProfile(const std::string& profile) const;
+    // Maps Direct3D clip space onto GL's for the current viewport (see
+    // DrawPrimitiveUP).
+    void positionFixup(float fixup[4]) const;
     // The effect pass whose programs draw; null when none is current.
     void setActivePass(ActivePass* pass) { activePass_ = pass; }
     void clearActivePass(ActivePass* pass) {

@@ -31,6 +31,18 @@ UINT vertexCount(D3DPRIMITIVETYPE type, UINT primitives, GLenum& mode) {
 
 } // namespace
 
+void Device9::positionFixup(float fixup[4]) const {
+    // Direct3D samples pixel (i, j) at (i, j), GL at (i + 0.5, j + 0.5): moving
+    // every vertex half a pixel right and down lines the two up, so that GL's
+    // coverage (the top-left rule, as llvmpipe applies it to framebuffer
+    // objects with Direct3D's rows) is Direct3D's, with no bias. y is flipped
+    // so that the top row is GL's row 0. In NDC half a pixel is 1 / size.
+    fixup[0] = 1.0f / static_cast<float>(viewport_.Width);
+    fixup[1] = 1.0f / static_cast<float>(viewport_.Height);
+    fixup[2] = 1.0f;
+    fixup[3] = -1.0f;
+}
+
 HRESULT Device9::CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
                                          IDirect3DVertexDeclaration9** declaration) {
     if (!declaration) return D3DERR_INVALIDCALL;
@@ -78,13 +90,8 @@ HRESULT Device9::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, con
     glViewport(static_cast<GLint>(viewport_.X), static_cast<GLint>(viewport_.Y),
                static_cast<GLsizei>(viewport_.Width), static_cast<GLsizei>(viewport_.Height));
     glDepthRange(viewport_.MinZ, viewport_.MaxZ);
-    // Direct3D samples pixel (i, j) at (i, j), GL at (i + 0.5, j + 0.5): moving
-    // every vertex half a pixel right and down lines the two up, so that GL's
-    // coverage (top-left rule, as llvmpipe applies it to framebuffer objects
-    // with Direct3D's rows) is Direct3D's. y is flipped so that the top row is
-    // GL's row 0. In NDC half a pixel is 1 / size.
-    const float fixup[4] = {1.0f / static_cast<float>(viewport_.Width), 1.0f / static_cast<float>(viewport_.Height),
-                            1.0f, -1.0f};
+    float fixup[4];
+    positionFixup(fixup);
     if (!activePass_->prepareDraw(fixup)) return D3DERR_INVALIDCALL;
     if (!setUpVertexInputs(static_cast<const unsigned char*>(vertexData), bytes, vertexStride))
         return D3DERR_OUTOFVIDEOMEMORY;

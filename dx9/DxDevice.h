@@ -1,0 +1,32 @@
+#pragma once
+
+#include "render/Device.h"
+
+namespace nimbra {
+
+struct DxDeviceState;
+
+// The Direct3D 9 device: the reference rasterizer with software vertex
+// processing on a hidden window. Frames are drawn into an off-screen
+// render-target texture and read back through a texture in system memory.
+class DxDevice : public Device {
+public:
+    DxDevice();
+    ~DxDevice() override;
+    DxDevice(const DxDevice&) = delete;
+    DxDevice& operator=(const DxDevice&) = delete;
+
+    bool initialize(int width, int height) override;
+    Shader* createShader(const std::string& source, const std::string& fileName, const DefineMap& definitions,
+                         const IncludePathSet& includePaths) override;
+    Mesh* createMesh() override;
+    void beginFrame() override;
+    void endFrame() override;
+    // The top-left pixel of the render target.
+    bool readPixel(float* rgba) override;
+
+private:
+    DxDeviceState* state;
+};
+
+} // namespace nimbra

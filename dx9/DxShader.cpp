@@ -1,0 +1,109 @@
+#include "dx9/DxShader.h"
+
+#include "support/StringUtils.h"
+
+#include <iostream>
+#include <vector>
+
+namespace nimbra {
+
+namespace {
+
+// The harness effects' placeholder for the test file's name.
+const char* const kTestPlaceholder = "__thetest.fx";
+
+// One entry per definition, in the map's ascending order, then the backend
+// macro without a value, then the terminator. The names and values point
+// into `definitions`.
+std::vector<D3DXMACRO> buildMacros(const DefineMap& definitions) {
+    std::vector<D3DXMACRO> macros;
+    macros.reserve(definitions.size() + 2);
+    for (const auto& definition : definitions) macros.push_back({definition.first.c_str(), definition.second.c_str()});
+    macros.push_back({"NIMBRA_DIRECTX", nullptr});
+    macros.push_back({nullptr, nullptr});
+    return macros;
+}
+
+DxShader* failWith(const char* message, const std::string& fileName, ID3DXEffect* effect) {
+    std::cerr << message << fileName << std::endl;
+    effect->Release();
+    return nullptr;
+}
+
+} // namespace
+
+DxShader::DxShader(ID3DXEffect* effect_, const std::string& listing_) : effect(effect_), listing(listing_) {}
+
+DxShader::~DxShader() {
+    if (effect) effect->Release();
+}
+
+bool DxShader::setVector(const char* name, const float* values) {
+    D3DXHANDLE handle = effect->GetParameterByName(nullptr, name);
+    if (!handle) return false;
+    D3DXVECTOR4 vector(values);
+    return SUCCEEDED(effect->SetVector(handle, &vector));
+}
+
+bool DxShader::setMatrix(const char* name, const float* values) {
+    D3DXHANDLE handle = effect->GetParameterByName(nullptr, name);
+    if (!handle) return false;
+    D3DXMATRIX matrix(values);
+    return SUCCEEDED(effect->SetMatrix(handle, &matrix));
+}
+
+bool DxShader::setMatrixTranspose(const char* name, const float* values) {
+    D3DXHANDLE handle = effect->GetParameterByName(nullptr, name);
+    if (!handle) return false;
+    D3DXMATRIX matrix(values);
+    return SUCCEEDED(effect->SetMatrixTranspose(handle, &matrix));
+}
+
+int DxShader::begin() {
+    UINT passes = 0;
+    effect->Begin(&passes, 0);
+    return static_cast<int>(passes);
+}
+
+void DxShader::end() { effect->End(); }
+
+void DxShader::beginPass(int index) { effect->BeginPass(static_cast<UINT>(index)); }
+
+void DxShader::endPass() { effect->EndPass(); }
+
+void DxShader::dump(std::ostream& out) { out << listing << std::endl; }
+
+DxShader* createDxShader(const std::string& source, const std::string& fileName, IDirect3DDevice9* d3dDevice,
+                         ID3DXInclude* includeHandler, const DefineMap& definitions) {
+    std::vector<D3DXMACRO> macros = buildMacros(definitions);
+    ID3DXEffect* effect = nullptr;
+    ID3DXBuffer* messages = nullptr;
+    HRESULT result = D3DXCreateEffectEx(d3dDevice, source.data(), static_cast<UINT>(source.size()), macros.data(),
+                                        includeHandler, nullptr, D3DXSHADER_DEBUG, nullptr, &effect, &messages);
+    if (messages) {
+        // Errors or warnings alone: written either way.
+        const char* text = static_cast<const char*>(messages->GetBufferPointer());
+        std::string copy = text ? text : "";
+        if (includeHandler) copy = replaceAll(copy, kTestPlaceholder, fileName);
+        std::cerr << copy << std::endl;
+        messages->Release();
+    }
+    if (FAILED(result)) return nullptr;
+
+    D3DXHANDLE technique = nullptr;
+    if (FAILED(effect->FindNextValidTechnique(nullptr, &technique)))
+        return failWith("Failed to find a valid technique: ", fileName, effect);
+    if (FAILED(effect->ValidateTechnique(technique)))
+        return failWith("Failed to find a validate technique: ", fileName, effect);
+    if (FAILED(effect->SetTechnique(technique))) return failWith("Failed to set technique: ", fileName, effect);
+
+    ID3DXBuffer* disassembly = nullptr;
+    if (FAILED(D3DXDisassembleEffect(effect, FALSE, &disassembly)))
+        return failWith("Failed to disasseble effect: ", fileName, effect);
+    const char* text = static_cast<const char*>(disassembly->GetBufferPointer());
+    std::string listing = text ? text : "";
+    disassembly->Release();
+    return new DxShader(effect, listing);
+}
+
+} // namespace nimbra

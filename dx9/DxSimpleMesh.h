@@ -1,0 +1,32 @@
+#pragma once
+
+#include "render/Mesh.h"
+
+#include <d3d9.h>
+
+namespace nimbra {
+
+// One triangle drawn from memory with a layout of its own: position and
+// texture coordinate. It covers every pixel of the target whose column is at
+// least its row (the top-left pixel among them).
+class DxSimpleMesh : public Mesh {
+public:
+    // Borrows `d3dDevice` (no reference: destroy the mesh before the device)
+    // and takes over the reference to `declaration`.
+    DxSimpleMesh(IDirect3DDevice9* d3dDevice, IDirect3DVertexDeclaration9* declaration);
+    ~DxSimpleMesh() override;
+    DxSimpleMesh(const DxSimpleMesh&) = delete;
+    DxSimpleMesh& operator=(const DxSimpleMesh&) = delete;
+
+    bool bind() override;
+    void draw() override;
+
+private:
+    IDirect3DDevice9* d3dDevice;
+    IDirect3DVertexDeclaration9* declaration;
+};
+
+// Null, after a message, when the vertex layout cannot be created.
+DxSimpleMesh* createDxSimpleMesh(IDirect3DDevice9* d3dDevice);
+
+} // namespace nimbra
