@@ -1,5 +1,6 @@
 #include "render/DeviceFactory.h"
 
+#include "dx9/DxDevice.h"
 #include "gl/OglDevice.h"
 
 namespace nimbra {
@@ -16,7 +17,7 @@ Device* makeOpenGlDevice()
 
 Device* makeDirectXDevice()
 {
-    return nullptr;
+    return new DxDevice();
 }
 // ----------------------------------------------------------------------------
 

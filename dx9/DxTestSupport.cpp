@@ -1,0 +1,56 @@
+#include "dx9/DxTestSupport.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+
+namespace nimbra::dxtest {
+
+namespace {
+
+// The tests run on machines with no display; make sure nothing leans on one.
+const bool headless = [] {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    return true;
+}();
+
+} // namespace
+
+ScratchDirectory::ScratchDirectory() {
+    std::random_device random;
+    path_ = std::filesystem::temp_directory_path() / ("lumenprobe-dx9-" + std::to_string(random()));
+    std::filesystem::create_directories(path_);
+}
+
+ScratchDirectory::~ScratchDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::filesystem::path ScratchDirectory::write(const std::string& relative, const std::string& text) const {
+    std::filesystem::path file = path_ / relative;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+    return file;
+}
+
+std::string pixelEffect(const std::string& testFileName) {
+    return "#pragma pack_matrix (row_major)\n"
+           "float4x4 g_testMatrix;\nfloat4x4 g_testMatrixTranspose;\nfloat4 g_testVector;\n"
+           "float4 VsMain( float4 vPos : POSITION ) : POSITION { return vPos; }\n"
+           "bool runTest();\n"
+           "#include \"" +
+           testFileName +
+           "\"\n"
+           "float4 PsMain() : COLOR0 { if( runTest() ) return float4(0,1,0,1); else return float4(1,0,0,1); }\n"
+           "technique Basic { pass pass0 {\n"
+           "#ifdef NIMBRA_DIRECTX\n"
+           "    VertexShader = compile vs_3_sw VsMain();\n"
+           "    PixelShader  = compile ps_3_sw PsMain();\n"
+           "#endif\n"
+           "} }\n";
+}
+
+} // namespace nimbra::dxtest

@@ -1,0 +1,1 @@
+bool fromA() { return false; }

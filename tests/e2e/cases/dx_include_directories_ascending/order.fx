@@ -1,0 +1,5 @@
+#include "choice.fx"
+bool runTest()
+{
+    return fromA();
+}

@@ -1,0 +1,4 @@
+bool runTest()
+{
+    return g_testVector.x == 0 && g_testVector.w == 3;
+}
