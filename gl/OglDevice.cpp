@@ -1,6 +1,7 @@
 #include "gl/OglDevice.h"
 
 #include "gl/CgArgumentList.h"
+#include "gl/OglShader.h"
 #include "gl/OglSimpleMesh.h"
 #include "render/RenderWindow.h"
 
@@ -22,14 +23,6 @@ struct OglDeviceState {
 };
 
 namespace {
-
-// Stands where the Cg effect compile goes, with its signature, until effects
-// exist in this build.
-Shader* compileEffect(const std::string&, const char**, CGcontext, const std::string& fileName) {
-    std::cerr << "Failed to compile shader " << fileName
-              << ": this build's Cg runtime cannot compile effects yet" << std::endl;
-    return nullptr;
-}
 
 PIXELFORMATDESCRIPTOR pixelFormatRequest() {
     PIXELFORMATDESCRIPTOR descriptor;
@@ -119,7 +112,7 @@ Shader* OglDevice::createShader(const std::string& source, const std::string& fi
     CgArgumentList arguments;
     if (!arguments.build(definitions, includePaths, fileName, std::cerr)) return nullptr;
     // The argument texts are freed with `arguments`, whatever the outcome.
-    return compileEffect(source, arguments.entries(), state->cgContext, fileName);
+    return createOglShader(source, arguments.entries(), state->cgContext, fileName);
 }
 
 Mesh* OglDevice::createMesh() { return new OglSimpleMesh(); }

@@ -242,12 +242,13 @@ TEST_F(OglDeviceTest, CreateShaderReportsAndReturnsNullWhenItCannotCompile) {
         std::string messageStart;
     };
     const Case cases[] = {
-        {{"."}, "Failed to compile shader some/test.fx: "},
+        {{"."}, "Failed to compile shader some/test.fx\nCG said:\n(2) : error C0102: #error: A is one\n"},
         {{std::string(600, 'p')}, "Failed to compile shader some/test.fx: compiler argument longer than 511"},
     };
     for (const Case& c : cases) {
         testing::internal::CaptureStderr();
-        Shader* shader = device->createShader("technique Basic {}", "some/test.fx", {{"A", "1"}}, c.paths);
+        Shader* shader =
+            device->createShader("#if A == 1\n#error A is one\n#endif\n", "some/test.fx", {{"A", "1"}}, c.paths);
         std::string errors = testing::internal::GetCapturedStderr();
         EXPECT_EQ(shader, nullptr);
         EXPECT_EQ(errors.rfind(c.messageStart, 0), 0u) << errors;

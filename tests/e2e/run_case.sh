@@ -37,12 +37,16 @@ for stream in stdout stderr; do
     expected=expected_$stream
     [ -f "$expected" ] || expected=/dev/null
     normalise "$scratch/$stream" >"$scratch/$stream.normalised"
+    if [ -f filter ]; then
+        sed -E -f filter "$scratch/$stream.normalised" >"$scratch/$stream.filtered"
+        mv "$scratch/$stream.filtered" "$scratch/$stream.normalised"
+    fi
     if ! diff -u --label "expected $stream" --label "actual $stream" "$expected" "$scratch/$stream.normalised"; then
         failed=1
     fi
 done
 
-expected_status=$(tr -d '[:space:]' <expected_status 2>/dev/null || echo 0)
+expected_status=$(tr -d '[:space:]' 2>/dev/null <expected_status || echo 0)
 if [ "$status" != "$expected_status" ]; then
     echo "exit status: expected $expected_status, got $status"
     failed=1

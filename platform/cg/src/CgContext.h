@@ -6,12 +6,17 @@
 
 #include <Cg/cg.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 struct CGcontextObject {
     bool glStatesRegistered = false;
     // The listing of the last compile in this context, for cgGetLastListing.
     std::string lastListing;
+    // The live effects made in this context (complete type in CgEffect.h,
+    // which every file that destroys a context includes).
+    std::vector<std::unique_ptr<CGeffectObject>> effects;
 };
 
 namespace platform::cg {

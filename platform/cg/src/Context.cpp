@@ -2,6 +2,7 @@
 
 #include "Cg/CgTestControl.h"
 #include "CgContext.h"
+#include "CgEffect.h"
 
 #include <memory>
 #include <set>
@@ -44,6 +45,8 @@ CGcontext cgCreateContext(void) {
 void cgDestroyContext(CGcontext handle) {
     CGcontextObject* context = platform::cg::findContext(handle);
     if (!context) return;
+    // Its effects go first: their programs and handles belong to it.
+    context->effects.clear();
     contexts().live.erase(context);
     ++contexts().destroyed;
     delete context;

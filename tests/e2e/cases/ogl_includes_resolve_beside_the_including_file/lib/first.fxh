@@ -1,0 +1,2 @@
+#define FIRST 100
+#define SECOND 200
