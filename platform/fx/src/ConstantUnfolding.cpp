@@ -1,7 +1,7 @@
 #include "ConstantUnfolding.h"
 
 #include <cctype>
-#include <regex>
+#include <string>
 #include <vector>
 
 namespace fx {
@@ -53,10 +53,20 @@ std::vector<Word> scan(const std::string& text) {
 }
 
 bool isVectorOrMatrixType(const std::string& word) {
-    static const std::regex kShaped(
-        "(float|half|fixed|double|int|uint|dword|bool|min16float|min10float|min16int|min12int|min16uint)"
-        "([2-4]|[1-4]x[1-4])");
-    return word == "vector" || word == "matrix" || std::regex_match(word, kShaped);
+    if (word == "vector" || word == "matrix") return true;
+    static const char* const kScalars[] = {"float",      "half",       "fixed",    "double",   "int",
+                                           "uint",       "dword",      "bool",     "min16float",
+                                           "min10float", "min16int",   "min12int", "min16uint"};
+    for (const char* scalar : kScalars) {
+        const size_t length = std::char_traits<char>::length(scalar);
+        if (word.compare(0, length, scalar) != 0) continue;
+        const std::string shape = word.substr(length);
+        auto digit = [](char c, char low) { return c >= low && c <= '4'; };
+        // floatN with N from 2, or floatRxC.
+        if (shape.size() == 1 && digit(shape[0], '2')) return true;
+        if (shape.size() == 3 && digit(shape[0], '1') && shape[1] == 'x' && digit(shape[2], '1')) return true;
+    }
+    return false;
 }
 
 bool isQualifier(const std::string& word) {

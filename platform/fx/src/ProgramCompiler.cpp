@@ -141,7 +141,9 @@ public:
             messages_.addGlslangLog(shader.getInfoLog(), diagnostics_);
             return false;
         }
+        // Warnings of a good compile are the user's to see, as with fxc.
         log += shader.getInfoLog();
+        messages_.addGlslangLog(shader.getInfoLog(), diagnostics_);
         glslang::TProgram program;
         program.addShader(&shader);
         bool linked = program.link(flags);
@@ -157,6 +159,7 @@ public:
             return false;
         }
         log += linkLog;
+        messages_.addGlslangLog(linkLog, diagnostics_);
         spv::SpvBuildLogger logger;
         glslang::SpvOptions spvOptions;
         glslang::GlslangToSpv(*program.getIntermediate(language), spirv, &logger, &spvOptions);
