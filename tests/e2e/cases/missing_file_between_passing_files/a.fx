@@ -1,4 +1,4 @@
-// Passes on every backend.
+// Passes.
 bool runTest()
 {
     return g_testVector.y == 1.0;

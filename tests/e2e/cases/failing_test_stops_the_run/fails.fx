@@ -1,0 +1,4 @@
+bool runTest()
+{
+    return g_testVector.x == 1.0;
+}

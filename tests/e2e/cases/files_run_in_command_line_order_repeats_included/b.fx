@@ -1,0 +1,5 @@
+// Passes.
+bool runTest()
+{
+    return g_testVector.y == 1.0;
+}
