@@ -183,6 +183,9 @@ public:
             glslOptions.emit_uniform_buffer_as_plain_uniforms = true;
             compiler.set_common_options(glslOptions);
             std::string glsl = compiler.compile();
+            for (const MemberName& name : memberNames_)
+                out.uniforms[name.slot].glName =
+                    name.prefix + compiler.get_member_name(name.type, name.member) + name.suffix;
 
             StageIoOptions ioOptions;
             ioOptions.stage = request_.stage;
@@ -229,8 +232,9 @@ private:
     }
 
     // Global uniforms live in one block per program; it is written as a
-    // plain struct uniform whose members are renamed m0, m1, ... so that no
-    // parameter name can clash with a GLSL word.
+    // plain struct uniform. Its members keep the parameters' names, which
+    // SPIRV-Cross changes where they are GLSL words, so the names GL knows
+    // them by are read back after the translation (memberNames below).
     bool bindUniforms(spirv_cross::CompilerGLSL& compiler, CompiledProgram& out) {
         spirv_cross::ShaderResources resources = compiler.get_shader_resources();
         size_t nextArgument = 0;
@@ -245,13 +249,12 @@ private:
             const spirv_cross::SPIRType& blockType = compiler.get_type(block.base_type_id);
             for (uint32_t i = 0; i < blockType.member_types.size(); ++i) {
                 const std::string original = compiler.get_member_name(block.base_type_id, i);
-                const std::string member = "m" + std::to_string(i);
-                compiler.set_member_name(block.base_type_id, i, member);
                 const spirv_cross::SPIRType& type = compiler.get_type(blockType.member_types[i]);
                 if (type.basetype == spirv_cross::SPIRType::Struct) continue; // no setter reaches into structs
                 UniformSlot slot;
                 slot.arraySize = arrayLength(type);
-                slot.glName = instance + "." + member + (type.array.empty() ? "" : "[0]");
+                memberNames_.push_back({out.uniforms.size(), block.base_type_id, i, instance + ".",
+                                        type.array.empty() ? "" : "[0]"});
                 slot.kind = uniformKind(type);
                 slot.rows = static_cast<int>(type.columns);
                 slot.columns = static_cast<int>(type.vecsize);
@@ -289,6 +292,16 @@ private:
             out.samplers.push_back(slot);
         }
     }
+
+    // Where a uniform slot's GL name comes from once the text is written.
+    struct MemberName {
+        size_t slot;
+        uint32_t type;
+        uint32_t member;
+        std::string prefix;
+        std::string suffix;
+    };
+    std::vector<MemberName> memberNames_;
 
     const ParsedEffect& effect_;
     const ProgramRequest& request_;

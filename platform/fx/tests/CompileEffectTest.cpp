@@ -137,6 +137,11 @@ const RunCase kRunCases[] = {
      "static const float4 k = {1, 2, 3, 4};\nbool runTest() {\n  const float2 l = float2(5, 1);\n"
      "  return any(k > 3) && !all(k > 3) && ((k >= 3) ? 1 : 0).z == 1 && all((l < 2) == bool2(false, true)); }\n",
      kGreen},
+    // Parameter names that are words of GLSL or reserved there.
+    {"ParameterNamesThatAreGlslWords", Dialect::D3D9, false,
+     "float4 input = float4(0, 1, 2, 3);\nfloat active = 1;\nfloat4 gl_Thing = 0;\nfloat a__b = 2;\n"
+     "bool runTest() { return all(input * active + gl_Thing == g_testVector) && a__b == 2; }\n",
+     kGreen},
     {"CgFixedAndHalf", Dialect::Cg, false,
      "bool runTest() { fixed2 a = fixed2(0.5, 0.25); half4 h = g_testVector; return a.x + a.y == 0.75 && h.w == 3; }\n",
      kGreen},
