@@ -116,9 +116,8 @@ public:
         }
         Semantic semantic = parseSemantic(variable.semantic);
         if (!semantic.valid()) {
-            error = std::string(variable.input ? "input" : "output") + " '" + variable.hlslName +
-                    "' has no semantic";
-            if (!variable.semantic.empty()) error += " it can use ('" + variable.semantic + "')";
+            error = std::string(variable.input ? "input" : "output") + " '" + variable.hlslName + "' has " +
+                    (variable.semantic.empty() ? "no semantic" : "an invalid semantic '" + variable.semantic + "'");
             return false;
         }
         for (int k = 0; k < variable.arraySize; ++k) {
