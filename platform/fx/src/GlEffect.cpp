@@ -1,10 +1,5 @@
 #include "GlEffect.h"
 
-#include "BackEnd.h"
-#include "CompilerMessages.h"
-#include "ConstantUnfolding.h"
-#include "ProgramCompiler.h"
-
 namespace fx {
 
 GlEffect::GlEffect(std::vector<ParameterInfo> parameters, const std::vector<std::vector<double>>& defaults,
@@ -117,49 +112,6 @@ void GlEffect::endPass() {
 void GlEffect::setPositionFixup(const float fixup[4]) {
     for (int i = 0; i < 4; ++i) fixup_[i] = fixup[i];
     if (inPass_ && current_ && d3dClipSpace_) current_->setPositionFixup(fixup_);
-}
-
-std::unique_ptr<Effect> buildEffect(const ParsedEffect& parsed, const CompileOptions& options,
-                                    std::vector<Diagnostic>& diagnostics) {
-    bool ok = true;
-    ParsedEffect effect = parsed;
-    effect.hlsl = unfoldVectorConstants(parsed.hlsl);
-    std::vector<CompiledProgram> programs(effect.programs.size());
-    for (size_t i = 0; i < effect.programs.size(); ++i) {
-        // Techniques often compile the same entry again, for another
-        // profile; profiles are labels here, so the translation is shared.
-        const ProgramRequest& request = effect.programs[i];
-        size_t same = 0;
-        while (same < i && !(effect.programs[same].stage == request.stage &&
-                             effect.programs[same].entry == request.entry &&
-                             effect.programs[same].arguments == request.arguments))
-            ++same;
-        if (same < i) {
-            if (programs[same].glsl.empty()) continue; // failed, and said so
-            programs[i] = programs[same];
-            programs[i].profile = request.profile;
-            continue;
-        }
-        ok = compileProgram(effect, static_cast<int>(i), options, programs[i], diagnostics) && ok;
-    }
-
-    std::vector<std::vector<PassStates>> states(effect.techniques.size());
-    for (size_t t = 0; t < effect.techniques.size(); ++t) {
-        const TechniqueInfo& technique = effect.techniques[t];
-        states[t].resize(technique.passes.size());
-        for (size_t p = 0; p < technique.passes.size(); ++p) {
-            std::string error;
-            int line = 0;
-            if (!translatePassStates(technique.passes[p], effect.dialect, states[t][p], error, line)) {
-                MessageMapper messages(effect.dialect, effect.lineOrigins, options.sourceName, line);
-                messages.addError(error, diagnostics);
-                ok = false;
-            }
-        }
-    }
-    if (!ok) return nullptr;
-    return std::unique_ptr<Effect>(new GlEffect(effect.parameters, effect.parameterDefaults, effect.techniques,
-                                                std::move(programs), std::move(states), options.d3dClipSpace));
 }
 
 } // namespace fx

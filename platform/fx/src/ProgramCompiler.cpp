@@ -1,5 +1,6 @@
 #include "ProgramCompiler.h"
 
+#include "CompileArguments.h"
 #include "CompilerMessages.h"
 #include "GlslangProcess.h"
 #include "StageIo.h"
@@ -9,8 +10,6 @@
 #include <glslang/SPIRV/GlslangToSpv.h>
 #include <spirv_cross/spirv_glsl.hpp>
 
-#include <cctype>
-#include <cstdlib>
 #include <exception>
 
 namespace fx {
@@ -46,53 +45,6 @@ int arrayLength(const spirv_cross::SPIRType& type) {
     int length = 1;
     for (uint32_t size : type.array) length *= size == 0 ? 1 : static_cast<int>(size);
     return length;
-}
-
-std::string trim(const std::string& text) {
-    size_t begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string::npos) return std::string();
-    return text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1);
-}
-
-bool isIdentifier(const std::string& text) {
-    if (text.empty() || std::isdigit(static_cast<unsigned char>(text[0]))) return false;
-    for (char c : text)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
-    return true;
-}
-
-// The numbers of a constant compile argument: `2`, `-0.5f`, `true`,
-// `float3(1, 2, 3)` or `{1, 2}`. False when it is anything else.
-bool parseConstant(const std::string& text, std::vector<float>& values) {
-    size_t pos = 0;
-    std::string body = trim(text);
-    // An optional constructor around the list.
-    size_t open = body.find_first_of("({");
-    if (open != std::string::npos) {
-        std::string head = trim(body.substr(0, open));
-        char close = body[open] == '(' ? ')' : '}';
-        if ((!head.empty() && !isIdentifier(head)) || body.back() != close) return false;
-        body = body.substr(open + 1, body.size() - open - 2);
-    }
-    while (pos < body.size()) {
-        size_t end = body.find(',', pos);
-        if (end == std::string::npos) end = body.size();
-        std::string item = trim(body.substr(pos, end - pos));
-        pos = end + 1;
-        if (item == "true") {
-            values.push_back(1.0f);
-        } else if (item == "false") {
-            values.push_back(0.0f);
-        } else {
-            if (!item.empty() && (item.back() == 'f' || item.back() == 'F' || item.back() == 'h' || item.back() == 'H'))
-                item.pop_back();
-            char* stop = nullptr;
-            float value = std::strtof(item.c_str(), &stop);
-            if (item.empty() || *stop != '\0') return false;
-            values.push_back(value);
-        }
-    }
-    return !values.empty();
 }
 
 UniformKind uniformKind(const spirv_cross::SPIRType& type) {
@@ -263,9 +215,9 @@ private:
                     // A `uniform` parameter of the entry: the compile
                     // statement's arguments give its value, in order.
                     if (nextArgument >= request_.arguments.size()) continue;
-                    const std::string argument = trim(request_.arguments[nextArgument++]);
-                    slot.parameter = isIdentifier(argument) ? findParameter(effect_, argument) : -1;
-                    if (slot.parameter < 0 && !parseConstant(argument, slot.constant)) {
+                    const std::string argument = trimArgument(request_.arguments[nextArgument++]);
+                    slot.parameter = isPlainIdentifier(argument) ? findParameter(effect_, argument) : -1;
+                    if (slot.parameter < 0 && !parseConstantArgument(argument, slot.constant)) {
                         messages_.addError("cannot use '" + argument + "' as the value of uniform parameter '" +
                                                original + "' of '" + request_.entry + "'",
                                            diagnostics_);
