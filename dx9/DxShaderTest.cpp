@@ -125,6 +125,17 @@ TEST_F(DxShaderTest, EachFailingTechniqueStepWritesItsLineAndReleasesTheEffect) 
     }
 }
 
+TEST_F(DxShaderTest, AnEffectThatCannotBeCreatedWritesOnlyWhatD3dxSaid) {
+    // Created without a message buffer: nothing is written at all; the test
+    // case adds its own line.
+    platform::d3d9test::failCall(Call::CreateEffect);
+    int before = platform::d3d9test::liveObjectCount();
+    ErrorCapture errors;
+    EXPECT_EQ(compile("t.fx", "bool runTest() { return true; }\n"), nullptr);
+    EXPECT_EQ(errors.text(), "");
+    EXPECT_EQ(platform::d3d9test::liveObjectCount(), before);
+}
+
 TEST_F(DxShaderTest, AnEffectWithoutAValidTechniqueIsRefused) {
     // No technique at all: there is nothing to validate.
     ErrorCapture errors;
