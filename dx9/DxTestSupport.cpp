@@ -1,21 +1,9 @@
 #include "dx9/DxTestSupport.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <random>
 
 namespace nimbra::dxtest {
-
-namespace {
-
-// The tests run on machines with no display; make sure nothing leans on one.
-const bool headless = [] {
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    return true;
-}();
-
-} // namespace
 
 ScratchDirectory::ScratchDirectory() {
     std::random_device random;

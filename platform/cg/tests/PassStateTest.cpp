@@ -1,5 +1,5 @@
 #define GL_GLEXT_PROTOTYPES
-#include "GlContext.h"
+#include "GlTestContext.h"
 
 #include "Cg/cg.h"
 #include "Cg/cgGL.h"
@@ -54,7 +54,7 @@ protected:
 
     CGpass firstPass(CGeffect effect) { return cgGetFirstPass(cgGetNamedTechnique(effect, "Basic")); }
 
-    platform::cg::test::GlContext gl;
+    fx::test::GlTestContext gl{8};
     CGcontext context = nullptr;
 };
 

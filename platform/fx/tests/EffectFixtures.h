@@ -21,14 +21,14 @@ inline ParameterInfo parameter(const std::string& name, BaseType type, int rows,
     return info;
 }
 
-struct ProgramSpec {
+struct PassProgram {
     Stage stage;
     std::string entry;
     std::vector<std::string> arguments;
 };
 
 inline ParsedEffect makeEffect(Dialect dialect, const std::string& hlsl, std::vector<ParameterInfo> parameters,
-                               const std::vector<ProgramSpec>& programs,
+                               const std::vector<PassProgram>& programs,
                                const std::vector<StateAssignment>& states = {}) {
     ParsedEffect effect;
     effect.dialect = dialect;
@@ -41,19 +41,19 @@ inline ParsedEffect makeEffect(Dialect dialect, const std::string& hlsl, std::ve
     technique.name = "Basic";
     PassInfo pass;
     pass.name = "pass0";
-    for (const ProgramSpec& spec : programs) {
+    for (const PassProgram& program : programs) {
         ProgramRequest request;
-        request.stage = spec.stage;
-        request.profile = spec.stage == Stage::Vertex ? (dialect == Dialect::D3D9 ? "vs_3_sw" : "arbvp1")
-                                                      : (dialect == Dialect::D3D9 ? "ps_3_sw" : "arbfp1");
-        request.entry = spec.entry;
-        request.arguments = spec.arguments;
+        request.stage = program.stage;
+        request.profile = program.stage == Stage::Vertex ? (dialect == Dialect::D3D9 ? "vs_3_sw" : "arbvp1")
+                                                         : (dialect == Dialect::D3D9 ? "ps_3_sw" : "arbfp1");
+        request.entry = program.entry;
+        request.arguments = program.arguments;
         request.line = lines;
         int index = static_cast<int>(effect.programs.size());
         effect.programs.push_back(request);
-        (spec.stage == Stage::Vertex ? pass.vertexProgram : pass.pixelProgram) = index;
+        (program.stage == Stage::Vertex ? pass.vertexProgram : pass.pixelProgram) = index;
         StateAssignment assignment;
-        assignment.name = spec.stage == Stage::Vertex ? "VertexShader" : "PixelShader";
+        assignment.name = program.stage == Stage::Vertex ? "VertexShader" : "PixelShader";
         assignment.program = index;
         assignment.line = lines;
         pass.states.push_back(assignment);
@@ -90,7 +90,7 @@ inline std::string vertexHarness(const std::string& test) {
            "float4 PsMain() : COLOR0\n{\n\treturn float4(0,1,0,1);\n}\n";
 }
 
-inline std::vector<ProgramSpec> harnessPrograms() {
+inline std::vector<PassProgram> harnessPrograms() {
     return {{Stage::Vertex, "VsMain", {}}, {Stage::Pixel, "PsMain", {}}};
 }
 

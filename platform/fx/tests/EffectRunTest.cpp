@@ -114,7 +114,7 @@ struct ProgramCase {
     const char* name;
     Dialect dialect;
     std::string code;
-    std::vector<ProgramSpec> programs;
+    std::vector<PassProgram> programs;
     std::array<float, 4> expected;
 };
 
@@ -136,7 +136,7 @@ TEST_P(ProgramRunTest, DrawsTheExpectedColour) {
     glVertexAttrib4f(9, 0, 0, 0, 1);
 }
 
-const std::vector<ProgramSpec> kVP = {{Stage::Vertex, "V", {}}, {Stage::Pixel, "P", {}}};
+const std::vector<PassProgram> kVP = {{Stage::Vertex, "V", {}}, {Stage::Pixel, "P", {}}};
 
 const ProgramCase kProgramCases[] = {
     // Declared in one order, read in another and at other sizes: only the

@@ -14,7 +14,7 @@ namespace {
 
 // Line 3 of the combined text came from line 7 of "tests/mine.fx": errors
 // there must name that file and line.
-ParsedEffect withIncludedLine(Dialect dialect, const std::string& hlsl, const std::vector<ProgramSpec>& programs) {
+ParsedEffect withIncludedLine(Dialect dialect, const std::string& hlsl, const std::vector<PassProgram>& programs) {
     ParsedEffect effect = makeEffect(dialect, hlsl, harnessParameters(), programs);
     effect.lineOrigins[2] = {"tests/mine.fx", 7};
     return effect;
@@ -26,7 +26,7 @@ struct ErrorCase {
     const char* name;
     Dialect dialect;
     std::string body; // line 3 onwards
-    std::vector<ProgramSpec> programs;
+    std::vector<PassProgram> programs;
     std::string file;
     int line;
     std::string code;
@@ -60,7 +60,7 @@ TEST_P(ProgramErrorTest, NamesTheOriginalFileAndLine) {
     }
 }
 
-const std::vector<ProgramSpec> kPair = {{Stage::Vertex, "V", {}}, {Stage::Pixel, "P", {}}};
+const std::vector<PassProgram> kPair = {{Stage::Vertex, "V", {}}, {Stage::Pixel, "P", {}}};
 const std::string kGoodPair = "\nfloat4 V(float4 p : POSITION) : POSITION { return p; }\n"
                               "float4 P() : COLOR { return 1; }\n";
 
