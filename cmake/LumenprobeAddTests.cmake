@@ -1,0 +1,172 @@
+# lumenprobe_add_tests(): shader test files as CTest tests.
+#
+#   lumenprobe_add_tests(FILES <file or glob>...
+#                        [INCLUDE_DIRS <dir>...] [DEFINES <NAME or NAME=VALUE>...]
+#                        [BACKENDS ogl dx] [PROFILES ps vs]
+#                        [PREFIX <name>] [BASE_DIR <dir>] [LABELS <label>...]
+#                        [EXTRA_ARGS <arg>...] [JUNIT_DIR <dir>]
+#                        [TEST_LIST <variable>])
+#
+# Registers one test per file, backend and profile, named
+# <PREFIX>.<file>.<backend>.<profile>, for example shader.color.hsv.ogl.ps for
+# color/hsv.fx with PREFIX shader and BASE_DIR at color's parent. <file> is
+# the file's name without its extension, and with BASE_DIR its path below
+# that directory with the slashes turned into dots, so that `ctest -R
+# shader.color` or `ctest -R '\.dx\.'` picks the tests one wants.
+#
+# FILES        Test files; relative names and globs (*, ?, [...]) are taken
+#              from the current source directory. A glob that matches nothing
+#              is an error: a test suite that silently shrinks to nothing
+#              would report success.
+# INCLUDE_DIRS Directories the tests include from (-I); relative ones are
+#              taken from the current source directory.
+# DEFINES      Preprocessor definitions (-D).
+# BACKENDS     ogl, dx or both (the default).
+# PROFILES     ps (the default), vs or both.
+# PREFIX       The first part of each test name (default: none).
+# BASE_DIR     Name each test by its path below this directory (default: by
+#              its file name alone; two files of the same name are an error).
+# LABELS       CTest labels for every test registered here.
+# EXTRA_ARGS   Further arguments for lumenprobe, e.g. -v 1.
+# JUNIT_DIR    Each test writes a JUnit report <JUNIT_DIR>/<test name>.xml
+#              (lumenprobe --junit), for a CI server to collect.
+# TEST_LIST    A variable that receives the names of the registered tests.
+#
+# Each test runs Lumenprobe::lumenprobe in its file's directory on the bare
+# file name with `-I .`: the Direct3D 9 backend finds the test file only
+# through an include directory, and a short relative name keeps the lines
+# Lumenprobe prints readable. The test's status is lumenprobe's exit status.
+
+# Functions keep the policies in force where they are defined, so the module
+# sets its own instead of relying on the calling project's minimum version.
+cmake_policy(PUSH)
+cmake_policy(VERSION 3.20)
+
+function(lumenprobe_add_tests)
+  cmake_parse_arguments(PARSE_ARGV 0 arg ""
+    "PREFIX;BASE_DIR;JUNIT_DIR;TEST_LIST"
+    "FILES;INCLUDE_DIRS;DEFINES;BACKENDS;PROFILES;LABELS;EXTRA_ARGS")
+
+  if(arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "lumenprobe_add_tests: unknown arguments: ${arg_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT arg_FILES)
+    message(FATAL_ERROR "lumenprobe_add_tests: FILES names no test file")
+  endif()
+  if(NOT TARGET Lumenprobe::lumenprobe)
+    message(FATAL_ERROR "lumenprobe_add_tests: the target Lumenprobe::lumenprobe is missing; "
+                        "call find_package(Lumenprobe) first")
+  endif()
+
+  if(NOT arg_BACKENDS)
+    set(arg_BACKENDS ogl dx)
+  endif()
+  if(NOT arg_PROFILES)
+    set(arg_PROFILES ps)
+  endif()
+  _lumenprobe_check_values(BACKENDS "${arg_BACKENDS}" ogl dx)
+  _lumenprobe_check_values(PROFILES "${arg_PROFILES}" ps vs)
+
+  set(files "")
+  foreach(entry IN LISTS arg_FILES)
+    get_filename_component(entry "${entry}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    if(entry MATCHES "[*?[]")
+      file(GLOB matches LIST_DIRECTORIES false CONFIGURE_DEPENDS "${entry}")
+      if(NOT matches)
+        message(FATAL_ERROR "lumenprobe_add_tests: ${entry} matches no file")
+      endif()
+      list(SORT matches)
+      list(APPEND files ${matches})
+    else()
+      list(APPEND files "${entry}")
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES files)
+
+  set(options "")
+  foreach(dir IN LISTS arg_INCLUDE_DIRS)
+    get_filename_component(dir "${dir}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    list(APPEND options -I "${dir}")
+  endforeach()
+  foreach(define IN LISTS arg_DEFINES)
+    list(APPEND options -D "${define}")
+  endforeach()
+  list(APPEND options ${arg_EXTRA_ARGS})
+
+  set(base_dir "")
+  if(arg_BASE_DIR)
+    get_filename_component(base_dir "${arg_BASE_DIR}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  endif()
+  if(arg_JUNIT_DIR)
+    get_filename_component(junit_dir "${arg_JUNIT_DIR}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
+    file(MAKE_DIRECTORY "${junit_dir}")
+  endif()
+
+  set(registered "")
+  set(names_seen "")
+  foreach(file IN LISTS files)
+    _lumenprobe_test_stem(stem "${file}" "${base_dir}")
+    if(stem IN_LIST names_seen)
+      message(FATAL_ERROR "lumenprobe_add_tests: two test files are named ${stem}; "
+                          "give BASE_DIR so that their directories tell them apart")
+    endif()
+    list(APPEND names_seen "${stem}")
+    if(arg_PREFIX)
+      set(stem "${arg_PREFIX}.${stem}")
+    endif()
+
+    get_filename_component(file_dir "${file}" DIRECTORY)
+    get_filename_component(file_name "${file}" NAME)
+    foreach(backend IN LISTS arg_BACKENDS)
+      foreach(profile IN LISTS arg_PROFILES)
+        set(name "${stem}.${backend}.${profile}")
+        set(report "")
+        if(arg_JUNIT_DIR)
+          set(report --junit "${junit_dir}/${name}.xml")
+        endif()
+        # `--` keeps a test file whose name begins with a dash a file name.
+        add_test(NAME "${name}"
+                 COMMAND Lumenprobe::lumenprobe -b ${backend} -p ${profile} -I . ${options} ${report}
+                         -- "${file_name}"
+                 WORKING_DIRECTORY "${file_dir}")
+        if(arg_LABELS)
+          set_tests_properties("${name}" PROPERTIES LABELS "${arg_LABELS}")
+        endif()
+        list(APPEND registered "${name}")
+      endforeach()
+    endforeach()
+  endforeach()
+
+  if(arg_TEST_LIST)
+    set(${arg_TEST_LIST} "${registered}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Fails the configuration when <values> holds anything but <allowed>.
+function(_lumenprobe_check_values keyword values)
+  set(allowed ${ARGN})
+  foreach(value IN LISTS values)
+    if(NOT value IN_LIST allowed)
+      string(REPLACE ";" ", " allowed_text "${allowed}")
+      message(FATAL_ERROR "lumenprobe_add_tests: ${keyword} takes ${allowed_text}, not ${value}")
+    endif()
+  endforeach()
+endfunction()
+
+# <out> = the test name part for <file>: its path below <base_dir> (or its
+# bare name without one) without the extension, directories joined by dots.
+function(_lumenprobe_test_stem out file base_dir)
+  if(base_dir)
+    file(RELATIVE_PATH relative "${base_dir}" "${file}")
+    if(relative MATCHES "^\\.\\./")
+      message(FATAL_ERROR "lumenprobe_add_tests: ${file} is not below BASE_DIR ${base_dir}")
+    endif()
+  else()
+    get_filename_component(relative "${file}" NAME)
+  endif()
+  string(REGEX REPLACE "\\.[^./]*$" "" relative "${relative}")
+  string(REPLACE "/" "." relative "${relative}")
+  set(${out} "${relative}" PARENT_SCOPE)
+endfunction()
+
+cmake_policy(POP)
