@@ -3,7 +3,9 @@
 // translated to GLSL. glslang's process-wide set-up is paid once, before
 // timing, as it is once per run of the program.
 
+#include "driver/HarnessTexts.h"
 #include "fx/Effect.h"
+#include "support/StringUtils.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,20 +15,12 @@
 
 namespace {
 
-// The pixel harness as the runner builds it, CR LF line ends included.
-std::string pixelHarness() {
-    const char* const lines[] = {
-        "#pragma pack_matrix (row_major)", "", "float4x4 g_testMatrix;", "float4x4 g_testMatrixTranspose;",
-        "float4 g_testVector;", "", "float4 VsMain( float4 vPos : POSITION ) : POSITION", "{", "    return vPos;",
-        "}", "", "bool runTest();", "#include \"tests/matrix.fx\"", "float4 PsMain() : COLOR0", "{ ",
-        "\tif( runTest() )", "\t\treturn float4(0,1,0,1);", "\telse", "\t\treturn float4(1,0,0,1);\t", "}", "",
-        "technique Basic", "{", "    pass pass0", "    {          ", "        #ifdef NIMBRA_DIRECTX",
-        "        VertexShader = compile vs_3_sw VsMain();", "        PixelShader  = compile ps_3_sw PsMain();",
-        "        #else", "        VertexProgram = compile arbvp1 VsMain();",
-        "        FragmentProgram = compile arbfp1 PsMain();", "        #endif", "    }", "}", "", ""};
-    std::string text;
-    for (const char* line : lines) text += std::string(line) + "\r\n";
-    return text;
+const char* const kTestPath = "tests/matrix.fx";
+
+// The pixel harness as the test case builds it: the program's own text with
+// the test file's path in its include directive.
+std::string harnessWithTestFile() {
+    return nimbra::replaceAll(nimbra::pixelHarness, nimbra::kTestFilePlaceholder, kTestPath);
 }
 
 const char* const kTestFile =
@@ -51,7 +45,7 @@ class OneFile : public fx::IncludeResolver {
 public:
     bool open(const std::string& name, bool, const std::string&, std::string& contents,
               std::string& displayName) override {
-        if (name != "tests/matrix.fx") return false;
+        if (name != kTestPath) return false;
         contents = kTestFile;
         displayName = name;
         return true;
@@ -59,11 +53,11 @@ public:
 };
 
 void compileHarness(benchmark::State& state, fx::Dialect dialect) {
-    const std::string source = pixelHarness();
+    const std::string source = harnessWithTestFile();
     OneFile includes;
     fx::CompileOptions options;
     options.dialect = dialect;
-    options.sourceName = "tests/matrix.fx";
+    options.sourceName = kTestPath;
     options.includes = &includes;
     if (dialect == fx::Dialect::D3D9) options.macros.push_back({"NIMBRA_DIRECTX", "", false});
     else options.macros.push_back({"NIMBRA_OPENGL", "", false});

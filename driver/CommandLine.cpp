@@ -20,6 +20,7 @@ void writeInformation(TCLAP::CmdLine& cmd)
     std::cout << cmd.getMessage() << std::endl;
     std::cout << "Give the '-h' switch to see the help" << std::endl;
     std::cout << "This version compiled on " << __DATE__ << std::endl;
+    // "have support" is the program's own wording, kept word for word: do not correct it.
     std::cout << "This version have support for OpenGL" << std::endl;
     std::cout << "This version have support for DirectX" << std::endl;
 }

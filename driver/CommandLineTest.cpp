@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <tclap/ArgException.h>
+#include <tclap/CmdLine.h>
 
 #include <iostream>
 #include <sstream>
@@ -124,6 +125,24 @@ TEST(CommandLine, ArgErrorLineNamesTheArgument)
     std::ostringstream out;
     writeArgError(out, TCLAP::SpecificationException("Argument flag can only be one character long", "-vv"));
     EXPECT_EQ("Arg error: Argument flag can only be one character long for arg Argument: -vv\n", out.str());
+}
+
+// An argument-definition error as TCLAP raises it: a second argument with a
+// flag already taken. The line carries TCLAP's own error text and its
+// identification of the argument.
+TEST(CommandLine, ArgErrorLineFromAClashOfFlags)
+{
+    TCLAP::CmdLine cmd("message", ' ', "0.1", true);
+    TCLAP::SwitchArg first("x", "extra", "first", cmd);
+    TCLAP::SwitchArg clash("x", "other", "second");
+    std::ostringstream out;
+    try {
+        cmd.add(clash);
+        FAIL() << "TCLAP accepted a second -x";
+    } catch (const TCLAP::ArgException& error) {
+        writeArgError(out, error);
+    }
+    EXPECT_EQ("Arg error: Argument with same flag/name already exists! for arg Argument: -x,  --other\n", out.str());
 }
 
 } // namespace

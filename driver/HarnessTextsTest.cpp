@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,120 @@ TEST(HarnessTexts, AreByteExact)
 
         for (const auto& exact : c.exactLines)
             EXPECT_EQ(exact.second, lines[exact.first - 1]) << "line " << exact.first;
+    }
+}
+
+// The harnesses written out line by line, independently of HarnessTexts.cpp:
+// every tab as \t, every trailing blank spelled out, CR LF added by joinCrlf.
+// A tab turned into blanks, a lost trailing blank or a bare LF fails here.
+std::string joinCrlf(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
+std::vector<std::string> techniqueLines()
+{
+    return {
+        "technique Basic",
+        "{",
+        "    pass pass0",
+        "    {" + std::string(10, ' '),
+        "        #ifdef NIMBRA_DIRECTX",
+        "        VertexShader = compile vs_3_sw VsMain();",
+        "        PixelShader  = compile ps_3_sw PsMain();",
+        "        #else",
+        "        VertexProgram = compile arbvp1 VsMain();",
+        "        FragmentProgram = compile arbfp1 PsMain();",
+        "        #endif",
+        "    }",
+        "}",
+    };
+}
+
+std::string expectedVertexHarness()
+{
+    std::vector<std::string> lines = {
+        "#pragma pack_matrix (row_major)",
+        "",
+        "float4x4 g_testMatrix;",
+        "float4x4 g_testMatrixTranspose;",
+        "float4 g_testVector;",
+        "",
+        "bool runTest();",
+        "#include \"__thetest.fx\"",
+        "float4 VsMain( float4 vPos : POSITION ) : POSITION",
+        "{",
+        "    if( runTest() )",
+        "\t\treturn vPos;",
+        "\telse",
+        "\t\treturn float4(0,0,0,1);",
+        "}",
+        "",
+        "float4 PsMain() : COLOR0",
+        "{ ",
+        "\treturn float4(0,1,0,1);",
+        "}",
+        "",
+    };
+    for (const std::string& line : techniqueLines())
+        lines.push_back(line);
+    lines.push_back("");
+    return joinCrlf(lines);
+}
+
+std::string expectedPixelHarness()
+{
+    std::vector<std::string> lines = {
+        "#pragma pack_matrix (row_major)",
+        "",
+        "float4x4 g_testMatrix;",
+        "float4x4 g_testMatrixTranspose;",
+        "float4 g_testVector;",
+        "",
+        "float4 VsMain( float4 vPos : POSITION ) : POSITION",
+        "{",
+        "    return vPos;",
+        "}",
+        "",
+        "bool runTest();",
+        "#include \"__thetest.fx\"",
+        "float4 PsMain() : COLOR0",
+        "{ ",
+        "\tif( runTest() )",
+        "\t\treturn float4(0,1,0,1);",
+        "\telse",
+        "\t\treturn float4(1,0,0,1);\t",
+        "}",
+        "",
+    };
+    for (const std::string& line : techniqueLines())
+        lines.push_back(line);
+    lines.push_back("");
+    lines.push_back("");
+    return joinCrlf(lines);
+}
+
+TEST(HarnessTexts, EqualTheFullExpectedTextByteForByte)
+{
+    const struct {
+        const char* label;
+        std::string actual;
+        std::string expected;
+    } cases[] = {
+        {"vertex", vertexHarness, expectedVertexHarness()},
+        {"pixel", pixelHarness, expectedPixelHarness()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(c.expected, c.actual);
+        // Where they differ, by offset: EXPECT_EQ's diff does not show a tab
+        // against a blank or a lone CR.
+        const auto mismatch = std::mismatch(c.expected.begin(), c.expected.end(), c.actual.begin(), c.actual.end());
+        EXPECT_TRUE(mismatch.first == c.expected.end() && mismatch.second == c.actual.end())
+            << "first difference at byte " << (mismatch.first - c.expected.begin());
     }
 }
 

@@ -182,6 +182,23 @@ TEST(RunShaderTest, SetsTheKnownParameterValues)
     EXPECT_EQ(zeroToFifteen, backend.parameters["g_testMatrixTranspose"]);
 }
 
+// The colour starts as (0, 0, 0, 0) before the read-back: a device that
+// reports success without writing it leaves a transparent black, which fails.
+TEST(RunShaderTest, ColourStartsTransparentBlackBeforeTheReadBack)
+{
+    FakeBackend backend;
+    backend.readWritesColour = false;
+    TestSettings settings;
+    settings.profile = PROFILE_PIXEL;
+    settings.backend = BACKEND_OPENGL;
+    settings.verbosity = 1;
+    const Outcome got = run(backend, settings);
+    EXPECT_EQ((FakeBackend::Colour{0.0f, 0.0f, 0.0f, 0.0f}), backend.colourAtRead);
+    EXPECT_FALSE(got.passed);
+    EXPECT_EQ("", got.out);
+    EXPECT_EQ("t.fx: error: Test failed. Color was [0, 0, 0, 0]\n", got.err);
+}
+
 TEST(RunShaderTest, MessagesShowThePathAsTypedWhileTheHarnessGetsForwardSlashes)
 {
     FakeBackend backend;

@@ -4,7 +4,8 @@
 
 namespace nimbra {
 
-// Which harness a test file is placed in. Plain integer codes, as on the command line.
+// Which harness a test file is placed in. Plain integer codes; the command line's
+// "ps" and "vs" become PROFILE_PIXEL and PROFILE_VERTEX.
 enum ProfileType : int {
     PROFILE_NONE = 0,
     PROFILE_PIXEL = 1,

@@ -1,5 +1,6 @@
 #include "dx9/DxShader.h"
 
+#include "render/TestFilePlaceholder.h"
 #include "support/StringUtils.h"
 
 #include <iostream>
@@ -8,9 +9,6 @@
 namespace nimbra {
 
 namespace {
-
-// The harness effects' placeholder for the test file's name.
-const char* const kTestPlaceholder = "__thetest.fx";
 
 // One entry per definition, in the map's ascending order, then the backend
 // macro without a value, then the terminator. The names and values point
@@ -84,7 +82,7 @@ DxShader* createDxShader(const std::string& source, const std::string& fileName,
         // Errors or warnings alone: written either way.
         const char* text = static_cast<const char*>(messages->GetBufferPointer());
         std::string copy = text ? text : "";
-        if (includeHandler) copy = replaceAll(copy, kTestPlaceholder, fileName);
+        if (includeHandler) copy = replaceAll(copy, kTestFilePlaceholder, fileName);
         std::cerr << copy << std::endl;
         messages->Release();
     }
@@ -94,11 +92,13 @@ DxShader* createDxShader(const std::string& source, const std::string& fileName,
     if (FAILED(effect->FindNextValidTechnique(nullptr, &technique)))
         return failWith("Failed to find a valid technique: ", fileName, effect);
     if (FAILED(effect->ValidateTechnique(technique)))
+        // "a validate technique" is the program's own wording: keep it.
         return failWith("Failed to find a validate technique: ", fileName, effect);
     if (FAILED(effect->SetTechnique(technique))) return failWith("Failed to set technique: ", fileName, effect);
 
     ID3DXBuffer* disassembly = nullptr;
     if (FAILED(D3DXDisassembleEffect(effect, FALSE, &disassembly)))
+        // "disasseble" is the program's own spelling: keep it.
         return failWith("Failed to disasseble effect: ", fileName, effect);
     const char* text = static_cast<const char*>(disassembly->GetBufferPointer());
     std::string listing = text ? text : "";

@@ -40,7 +40,7 @@ bool DxSimpleMesh::bind() { return SUCCEEDED(d3dDevice->SetVertexDeclaration(dec
 
 void DxSimpleMesh::draw() {
     if (FAILED(d3dDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, kTriangle, sizeof(Vertex))))
-        std::cerr << "Failed to sumbit vertices" << std::endl;
+        std::cerr << "Failed to sumbit vertices" << std::endl; // "sumbit" is the program's own spelling: keep it
 }
 
 DxSimpleMesh* createDxSimpleMesh(IDirect3DDevice9* d3dDevice) {

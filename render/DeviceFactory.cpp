@@ -8,8 +8,8 @@ namespace nimbra {
 namespace {
 
 // ---- The backends' devices: the one place where the factory names them. ----
-// Until a backend is linked in, its maker yields no device, which the test case
-// reports as a device that could not be created.
+// A test may swap a maker out (replaceDeviceMaker); an empty one yields no
+// device, which the test case reports as a device that could not be created.
 Device* makeOpenGlDevice()
 {
     return new OglDevice();

@@ -99,8 +99,12 @@ public:
     bool readPixel(float* rgba) override
     {
         owner.calls.push_back("readPixel");
+        for (int i = 0; i < 4; ++i)
+            owner.colourAtRead[static_cast<size_t>(i)] = rgba[i];
         if (!owner.readResult)
             return false;
+        if (!owner.readWritesColour)
+            return true;
         const auto byFile = owner.colourByFile.find(compiledFile);
         const FakeBackend::Colour& c = byFile != owner.colourByFile.end() ? byFile->second : owner.colour;
         for (int i = 0; i < 4; ++i)

@@ -26,6 +26,8 @@ struct FakeBackend {
     bool bindResult = true;
     int passCount = 1;
     bool readResult = true;
+    // False: readPixel reports success but leaves the caller's colour as it found it.
+    bool readWritesColour = true;
     Colour colour = {0.0f, 1.0f, 0.0f, 1.0f};
     std::map<std::string, Colour> colourByFile;
     std::string listing = "-- listing --\n";
@@ -37,6 +39,7 @@ struct FakeBackend {
     DefineMap lastDefinitions;
     IncludePathSet lastIncludePaths;
     std::map<std::string, std::vector<float>> parameters;
+    Colour colourAtRead = {-1.0f, -1.0f, -1.0f, -1.0f}; // what the caller's colour held when readPixel began
     int liveObjects = 0;
 
     // A new device bound to this backend; what the factory's maker returns.

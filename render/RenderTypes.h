@@ -6,7 +6,8 @@
 
 namespace nimbra {
 
-// Which graphics backend a test runs on. Plain integer codes, as on the command line.
+// Which graphics backend a test runs on. Plain integer codes; the command line's
+// "ogl" and "dx" become BACKEND_OPENGL and BACKEND_DIRECTX.
 enum BackendType : int {
     BACKEND_NONE = 0,
     BACKEND_OPENGL = 1,

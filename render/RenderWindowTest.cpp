@@ -35,6 +35,25 @@ protected:
     }
 };
 
+TEST_F(RenderWindowTest, WindowAndClassAreHiddenOverlappedLumenprobeOnTheDesktop) {
+    RenderWindow* window = createRenderWindow(200, 200);
+    ASSERT_NE(window, nullptr);
+
+    WNDCLASSEXA windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    ASSERT_TRUE(GetClassInfoExA(GetModuleHandleA(nullptr), "Lumenprobe", &windowClass));
+    EXPECT_EQ(windowClass.style, static_cast<UINT>(CS_CLASSDC)) << "one device context shared by the class";
+    EXPECT_EQ(windowClass.lpfnWndProc, renderWindowProc);
+
+    char title[32] = {};
+    EXPECT_EQ(GetWindowTextA(window->hwnd, title, sizeof title), 10);
+    EXPECT_STREQ(title, "Lumenprobe");
+    EXPECT_EQ(GetWindowLongA(window->hwnd, GWL_STYLE), static_cast<LONG>(WS_OVERLAPPEDWINDOW)) << "no WS_VISIBLE";
+    EXPECT_EQ(GetWindowLongA(window->hwnd, GWL_EXSTYLE), 0);
+    EXPECT_EQ(GetAncestor(window->hwnd, GA_PARENT), GetDesktopWindow());
+    destroyRenderWindow(window);
+}
+
 TEST_F(RenderWindowTest, RecordKeepsRequestedSizeWhileClientAreaLosesFrameAndCaption) {
     RenderWindow* window = createRenderWindow(200, 200);
     ASSERT_NE(window, nullptr);

@@ -1,7 +1,8 @@
 #pragma once
 
 // The preprocessor's working state. preprocess() drives it; the directives
-// live in Preprocessor.cpp, macro expansion in MacroExpansion.cpp.
+// live in PreprocessorDirectives.cpp and PreprocessorConditionals.cpp, macro
+// expansion in MacroExpansion.cpp.
 
 #include "DiagnosticCodes.h"
 #include "Lexer.h"

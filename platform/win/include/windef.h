@@ -26,6 +26,7 @@ typedef int32_t LONG;
 typedef unsigned int UINT;
 typedef WORD ATOM;
 typedef const char* LPCSTR;
+typedef char* LPSTR;
 typedef void* LPVOID;
 
 // Message parameters and results are pointer-sized.

@@ -82,6 +82,21 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
 BOOL WINAPI DestroyWindow(HWND hwnd);
 HWND WINAPI GetDesktopWindow(void);
 
+// A registered class's style, procedure, module and name (the name pointer is
+// `className` itself); FALSE when no class of that name belongs to `instance`.
+BOOL WINAPI GetClassInfoExA(HINSTANCE instance, LPCSTR className, WNDCLASSEXA* windowClass);
+// The window's title, cut to fit `maxCount` bytes with its terminating 0; the
+// count of bytes copied without the 0.
+int WINAPI GetWindowTextA(HWND hwnd, LPSTR text, int maxCount);
+#define GWL_STYLE (-16)
+#define GWL_EXSTYLE (-20)
+// GWL_STYLE or GWL_EXSTYLE as the window was created; 0 otherwise.
+LONG WINAPI GetWindowLongA(HWND hwnd, int index);
+#define GA_PARENT 1
+// GA_PARENT: the window's parent (the desktop for a top-level window); null
+// for the desktop itself, other flags or a handle that names no window.
+HWND WINAPI GetAncestor(HWND hwnd, UINT flags);
+
 LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Calls the window's procedure at once; 0 for a handle that names no window.
 LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -80,6 +80,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
 
     RECT outer{x, y, x + width, y + height};
     Window* window = addWindow(windowClass, style, outer, parent);
+    window->exStyle = exStyle;
+    window->title = windowName ? windowName : "";
     window->client = clientFromOuter(style, outer);
     window->needsPaint = true; // a new window's whole client area awaits its first paint
     if (windowClass->style & CS_OWNDC || !windowClass->classContext) window->ownContext = addContext();
@@ -121,6 +123,46 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
 }
 
 HWND WINAPI GetDesktopWindow(void) { return desktopHandle(); }
+
+BOOL WINAPI GetClassInfoExA(HINSTANCE instance, LPCSTR className, WNDCLASSEXA* record) {
+    WindowClass* windowClass = findClass(className);
+    if (!windowClass || !record || windowClass->instance != instance) return FALSE;
+    record->style = windowClass->style;
+    record->lpfnWndProc = windowClass->procedure;
+    record->cbClsExtra = 0;
+    record->cbWndExtra = 0;
+    record->hInstance = windowClass->instance;
+    record->hIcon = nullptr;
+    record->hCursor = nullptr;
+    record->hbrBackground = nullptr;
+    record->lpszMenuName = nullptr;
+    record->lpszClassName = className;
+    record->hIconSm = nullptr;
+    return TRUE;
+}
+
+int WINAPI GetWindowTextA(HWND hwnd, LPSTR text, int maxCount) {
+    Window* window = findWindow(hwnd);
+    if (!window || !text || maxCount <= 0) return 0;
+    const size_t count = std::min(window->title.size(), static_cast<size_t>(maxCount - 1));
+    window->title.copy(text, count);
+    text[count] = '\0';
+    return static_cast<int>(count);
+}
+
+LONG WINAPI GetWindowLongA(HWND hwnd, int index) {
+    Window* window = findWindow(hwnd);
+    if (!window) return 0;
+    if (index == GWL_STYLE) return static_cast<LONG>(window->style);
+    if (index == GWL_EXSTYLE) return static_cast<LONG>(window->exStyle);
+    return 0;
+}
+
+HWND WINAPI GetAncestor(HWND hwnd, UINT flags) {
+    Window* window = findWindow(hwnd);
+    if (!window || flags != GA_PARENT || hwnd == desktopHandle()) return nullptr;
+    return window->parent ? window->parent : desktopHandle();
+}
 
 LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM, LPARAM) {
     switch (message) {

@@ -27,6 +27,8 @@ struct Window {
     WNDPROC procedure = nullptr;
     HWND parent = nullptr;
     DWORD style = 0;
+    DWORD exStyle = 0;
+    std::string title;
     RECT outer = {};  // screen coordinates
     RECT client = {}; // client coordinates: left and top are 0
     bool visible = false;

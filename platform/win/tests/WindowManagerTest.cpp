@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -123,6 +125,48 @@ TEST_F(WindowManagerTest, CreationSendsNcCreateThenCreateAndVisibilityFollowsThe
     EXPECT_TRUE(IsWindowVisible(shown));
     DestroyWindow(hidden);
     DestroyWindow(shown);
+}
+
+TEST_F(WindowManagerTest, WindowAndClassReportWhatTheyWereMadeWith) {
+    HWND top = CreateWindowExA(0x00000008L, plainClass(), "A title", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50,
+                               GetDesktopWindow(), nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(top, nullptr);
+    HWND child = CreateWindowExA(0, plainClass(), nullptr, WS_CHILD, 0, 0, 10, 10, top, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(child, nullptr);
+
+    EXPECT_EQ(GetWindowLongA(top, GWL_STYLE), static_cast<LONG>(WS_OVERLAPPEDWINDOW));
+    EXPECT_EQ(GetWindowLongA(top, GWL_EXSTYLE), 0x00000008L);
+    EXPECT_EQ(GetAncestor(top, GA_PARENT), GetDesktopWindow());
+    EXPECT_EQ(GetAncestor(child, GA_PARENT), top);
+    EXPECT_EQ(GetAncestor(GetDesktopWindow(), GA_PARENT), nullptr);
+
+    struct TitleCase {
+        HWND window;
+        int room;
+        std::string text;
+    };
+    const TitleCase titles[] = {
+        {top, 64, "A title"}, {top, 4, "A t"}, {top, 1, ""}, {child, 64, ""},
+    };
+    for (const TitleCase& t : titles) {
+        char buffer[64];
+        std::fill(std::begin(buffer), std::end(buffer), 'x');
+        EXPECT_EQ(GetWindowTextA(t.window, buffer, t.room), static_cast<int>(t.text.size())) << t.room;
+        EXPECT_EQ(std::string(buffer), t.text) << t.room;
+    }
+
+    WNDCLASSEXA found = {};
+    found.cbSize = sizeof found;
+    ASSERT_TRUE(GetClassInfoExA(GetModuleHandleA(nullptr), classDcClass(), &found));
+    EXPECT_EQ(found.style, static_cast<UINT>(CS_CLASSDC));
+    EXPECT_EQ(found.lpfnWndProc, recordingProc);
+    EXPECT_EQ(found.hInstance, GetModuleHandleA(nullptr));
+    EXPECT_FALSE(GetClassInfoExA(GetModuleHandleA(nullptr), "NoSuchClass", &found));
+
+    DestroyWindow(top);
+    EXPECT_EQ(GetWindowLongA(top, GWL_STYLE), 0) << "a stale handle names nothing";
+    EXPECT_EQ(GetAncestor(top, GA_PARENT), nullptr);
 }
 
 TEST_F(WindowManagerTest, ProcedureRefusingCreationLeavesNoWindow) {

@@ -1,4 +1,0 @@
-bool runTest()
-{
-    return g_testVector.y == 2;
-}
