@@ -1,5 +1,7 @@
 #include "SurfacelessDisplay.h"
 
+#include "RecycledContexts.h"
+
 #include <EGL/eglext.h>
 
 #include <cstdlib>
@@ -9,7 +11,20 @@ namespace platform {
 
 namespace {
 
+// Mesa reads its settings from the environment when the driver loads, so
+// they go there before anything touches EGL; a value the user chose is left
+// alone.
+void chooseDriverSettings() {
+    // Every program a test compiles runs once, on a handful of pixels: LLVM's
+    // optimisation passes cost llvmpipe far more than they save.
+    setenv("GALLIVM_PERF", "nopt", 0);
+    // A recycled context must hand out the same object names as a new one;
+    // GL names start again from 1 only where freed names are given out again.
+    if (egl::recyclingEnabled()) setenv("force_gl_names_reuse", "true", 0);
+}
+
 EGLDisplay openDisplay() {
+    chooseDriverSettings();
     auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
         eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getPlatformDisplay) return EGL_NO_DISPLAY;
