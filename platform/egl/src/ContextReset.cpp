@@ -6,63 +6,114 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <numeric>
+#include <tuple>
 #include <vector>
 
 namespace platform::egl {
 
 namespace {
 
-// Names are handed out from 1 up and freed names are handed out again, so
-// the objects a test made sit in the lowest names. Every name in this span is
-// deleted, including names generated but never bound (GL cannot tell those
-// apart from free ones); beyond it, blocks are deleted for as long as they
-// still hold live objects.
-constexpr GLuint kFirstSpan = 1024;
+// Besides the names from the floor up to the next name GL would give, the
+// lowest names are always deleted: a name can also come into use by binding
+// it without generating it first, and an allocator that gives freed names
+// again puts new objects there.
+constexpr GLuint kLowSpan = 1024;
 constexpr GLuint kBlock = 256;
 
-template <typename IsObject, typename DeleteObjects>
-void deleteAllNames(IsObject isObject, DeleteObjects deleteObjects) {
+using IsObject = GLboolean (*)(GLuint);
+using DeleteObjects = void (*)(GLsizei, const GLuint*);
+using NextName = GLuint (*)();
+
+struct ObjectKind {
+    IsObject isObject;
+    DeleteObjects deleteObjects;
+    // Generates one name, deletes it and returns it: the next name GL gives.
+    NextName nextName;
+};
+
+template <void (*Generate)(GLsizei, GLuint*), void (*Delete)(GLsizei, const GLuint*)>
+GLuint nextGenerated() {
+    GLuint name = 0;
+    Generate(1, &name);
+    Delete(1, &name);
+    return name;
+}
+
+GLboolean isProgramOrShader(GLuint name) { return glIsProgram(name) || glIsShader(name); }
+
+void deleteProgramsAndShaders(GLsizei count, const GLuint* names) {
+    for (GLsizei i = 0; i < count; ++i) {
+        if (glIsProgram(names[i]))
+            glDeleteProgram(names[i]);
+        else if (glIsShader(names[i]))
+            glDeleteShader(names[i]);
+    }
+}
+
+GLuint nextProgramName() {
+    GLuint name = glCreateProgram();
+    glDeleteProgram(name);
+    return name;
+}
+
+void deleteLists(GLsizei count, const GLuint* names) { glDeleteLists(names[0], count); }
+
+GLuint nextListName() {
+    GLuint name = glGenLists(1);
+    glDeleteLists(name, 1);
+    return name;
+}
+
+const ObjectKind kObjectKinds[] = {
+    {glIsTexture, glDeleteTextures, nextGenerated<glGenTextures, glDeleteTextures>},
+    {glIsBuffer, glDeleteBuffers, nextGenerated<glGenBuffers, glDeleteBuffers>},
+    {glIsFramebuffer, glDeleteFramebuffers, nextGenerated<glGenFramebuffers, glDeleteFramebuffers>},
+    {glIsRenderbuffer, glDeleteRenderbuffers, nextGenerated<glGenRenderbuffers, glDeleteRenderbuffers>},
+    {glIsVertexArray, glDeleteVertexArrays, nextGenerated<glGenVertexArrays, glDeleteVertexArrays>},
+    {glIsSampler, glDeleteSamplers, nextGenerated<glGenSamplers, glDeleteSamplers>},
+    {glIsQuery, glDeleteQueries, nextGenerated<glGenQueries, glDeleteQueries>},
+    // Programs and shaders share one namespace and are deleted one by one.
+    {isProgramOrShader, deleteProgramsAndShaders, nextProgramName},
+    {glIsList, deleteLists, nextListName},
+};
+
+static_assert(sizeof(kObjectKinds) / sizeof(kObjectKinds[0]) == std::tuple_size<decltype(NameFloors::lowest)>::value,
+              "one floor for each kind of object");
+
+// Deletes every name in [first, last), then block after block for as long as
+// blocks still hold objects.
+void deleteNames(const ObjectKind& kind, GLuint first, GLuint last) {
     std::vector<GLuint> names(kBlock);
-    for (GLuint first = 1;; first += kBlock) {
-        std::iota(names.begin(), names.end(), first);
+    for (GLuint at = first;; at += kBlock) {
+        std::iota(names.begin(), names.end(), at);
         bool live = false;
         for (GLuint name : names) {
-            if (isObject(name)) {
+            if (kind.isObject(name)) {
                 live = true;
                 break;
             }
         }
-        deleteObjects(static_cast<GLsizei>(kBlock), names.data());
-        if (!live && first + kBlock > kFirstSpan) return;
+        kind.deleteObjects(static_cast<GLsizei>(kBlock), names.data());
+        if (!live && at + kBlock >= last) return;
     }
 }
 
-void deleteAllObjects() {
+void deleteAllObjects(NameFloors& floors) {
     // Deleting a bound object unbinds it; a program in use would only be
     // flagged for deletion, so none is in use first.
     glUseProgram(0);
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    deleteAllNames(glIsTexture, glDeleteTextures);
-    deleteAllNames(glIsBuffer, glDeleteBuffers);
-    deleteAllNames(glIsFramebuffer, glDeleteFramebuffers);
-    deleteAllNames(glIsRenderbuffer, glDeleteRenderbuffers);
-    deleteAllNames(glIsVertexArray, glDeleteVertexArrays);
-    deleteAllNames(glIsSampler, glDeleteSamplers);
-    deleteAllNames(glIsQuery, glDeleteQueries);
-    // Programs and shaders share one namespace and are deleted one by one.
-    deleteAllNames([](GLuint name) { return glIsProgram(name) || glIsShader(name); },
-                   [](GLsizei count, const GLuint* names) {
-                       for (GLsizei i = 0; i < count; ++i) {
-                           if (glIsProgram(names[i]))
-                               glDeleteProgram(names[i]);
-                           else if (glIsShader(names[i]))
-                               glDeleteShader(names[i]);
-                       }
-                   });
-    deleteAllNames(glIsList, [](GLsizei count, const GLuint* names) { glDeleteLists(names[0], count); });
+    for (size_t i = 0; i < floors.lowest.size(); ++i) {
+        const ObjectKind& kind = kObjectKinds[i];
+        GLuint next = kind.nextName();
+        deleteNames(kind, 1, kLowSpan);
+        if (next > kLowSpan) deleteNames(kind, std::max<GLuint>(floors.lowest[i], kLowSpan), next);
+        floors.lowest[i] = kind.nextName();
+    }
 }
 
 void drainErrors() {
@@ -218,6 +269,7 @@ void resetVertexInputs() {
     // The default vertex array object's attributes: disabled, no buffer,
     // four floats, and the current value (0, 0, 0, 1). Attribute 0 is the
     // vertex position in a compatibility context and has no current value.
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     for (GLint i = 0, n = integer(GL_MAX_VERTEX_ATTRIBS); i < n; ++i) {
         GLuint index = static_cast<GLuint>(i);
         glDisableVertexAttribArray(index);
@@ -233,10 +285,10 @@ void resetVertexInputs() {
 
 } // namespace
 
-bool resetCurrentContext() {
+bool resetCurrentContext(NameFloors& floors) {
     drainErrors();
     leaveSpecialModes();
-    deleteAllObjects();
+    deleteAllObjects(floors);
     resetCapabilities();
     resetFragmentStates();
     resetPixelStore();

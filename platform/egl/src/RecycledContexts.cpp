@@ -24,6 +24,7 @@ struct Kind {
 struct Entry {
     EGLContext context;
     Kind kind;
+    NameFloors floors;
 };
 
 // At most one context of each kind is alive at a time, so one idle context
@@ -67,12 +68,12 @@ EGLContext createContext(EGLDisplay display, const Kind& kind) {
 }
 
 // Resets `context` with no drawable bound and puts back whatever was current.
-bool resetReleased(EGLDisplay display, EGLContext context) {
+bool resetReleased(EGLDisplay display, EGLContext context, NameFloors& floors) {
     EGLContext previous = eglGetCurrentContext();
     EGLSurface previousDraw = eglGetCurrentSurface(EGL_DRAW);
     EGLSurface previousRead = eglGetCurrentSurface(EGL_READ);
     bool clean = eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) == EGL_TRUE &&
-                 resetCurrentContext();
+                 resetCurrentContext(floors);
     if (previous != EGL_NO_CONTEXT && previous != context)
         eglMakeCurrent(display, previousDraw, previousRead, previous);
     else
@@ -94,7 +95,7 @@ EGLContext obtainContext(EGLConfig config, ContextProfile profile) {
     if (!eglBindAPI(EGL_OPENGL_API)) return EGL_NO_CONTEXT;
     Pool& contexts = pool();
     const Kind kind{config, profile};
-    Entry entry{EGL_NO_CONTEXT, kind};
+    Entry entry{EGL_NO_CONTEXT, kind, {}};
     if (recyclingEnabled() && takeIf(contexts.idle, [&](const Entry& e) { return e.kind == kind; }, &entry)) {
         contexts.awaitingDrawable.push_back(entry.context);
     } else {
@@ -128,13 +129,13 @@ void releaseContext(EGLContext context) {
     if (context == EGL_NO_CONTEXT) return;
     EGLDisplay display = surfacelessDisplay();
     Pool& contexts = pool();
-    Entry entry{context, {nullptr, ContextProfile::Default}};
+    Entry entry{context, {nullptr, ContextProfile::Default}, {}};
     bool known = takeIf(contexts.live, [&](const Entry& e) { return e.context == context; }, &entry);
     takeIf(contexts.awaitingDrawable, [&](EGLContext c) { return c == context; }, nullptr);
     bool keep = known && recyclingEnabled() && contexts.idle.size() < kMaxIdle &&
                 std::none_of(contexts.idle.begin(), contexts.idle.end(),
                              [&](const Entry& e) { return e.kind == entry.kind; });
-    if (keep && resetReleased(display, context)) {
+    if (keep && resetReleased(display, context, entry.floors)) {
         contexts.idle.push_back(entry);
         return;
     }

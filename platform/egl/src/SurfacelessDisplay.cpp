@@ -1,7 +1,5 @@
 #include "SurfacelessDisplay.h"
 
-#include "RecycledContexts.h"
-
 #include <EGL/eglext.h>
 
 #include <cstdlib>
@@ -18,9 +16,6 @@ void chooseDriverSettings() {
     // Every program a test compiles runs once, on a handful of pixels: LLVM's
     // optimisation passes cost llvmpipe far more than they save.
     setenv("GALLIVM_PERF", "nopt", 0);
-    // A recycled context must hand out the same object names as a new one;
-    // GL names start again from 1 only where freed names are given out again.
-    if (egl::recyclingEnabled()) setenv("force_gl_names_reuse", "true", 0);
 }
 
 EGLDisplay openDisplay() {

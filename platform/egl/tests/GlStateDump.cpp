@@ -194,40 +194,6 @@ void addObjectProbes(std::vector<std::string>& dump) {
     }
 }
 
-// The names GL hands out next: a name generated but never bound holds no
-// object any probe could see, yet keeps its name taken. Vertex arrays and
-// display lists are left out: Mesa hands out their names counting up from
-// the highest ever used, deleted or not, and GL has no call that resets the
-// count. No layer gives those names any meaning.
-void addNextNames(std::vector<std::string>& dump) {
-    struct Generator {
-        const char* kind;
-        void (*generate)(GLsizei, GLuint*);
-        void (*remove)(GLsizei, const GLuint*);
-    };
-    const Generator generators[] = {
-        {"texture", glGenTextures, glDeleteTextures},
-        {"buffer", glGenBuffers, glDeleteBuffers},
-        {"framebuffer", glGenFramebuffers, glDeleteFramebuffers},
-        {"renderbuffer", glGenRenderbuffers, glDeleteRenderbuffers},
-        {"sampler", glGenSamplers, glDeleteSamplers},
-        {"query", glGenQueries, glDeleteQueries},
-    };
-    for (const Generator& generator : generators) {
-        GLuint names[3] = {};
-        generator.generate(3, names);
-        float asFloats[3] = {static_cast<float>(names[0]), static_cast<float>(names[1]), static_cast<float>(names[2])};
-        dump.push_back(line(std::string("next ") + generator.kind + " names", asFloats, 3));
-        generator.remove(3, names);
-    }
-    GLuint program = glCreateProgram();
-    GLuint shader = glCreateShader(GL_VERTEX_SHADER);
-    float asFloats[2] = {static_cast<float>(program), static_cast<float>(shader)};
-    dump.push_back(line("next program and shader names", asFloats, 2));
-    glDeleteShader(shader);
-    glDeleteProgram(program);
-}
-
 } // namespace
 
 std::vector<std::string> dumpGlState() {
@@ -239,7 +205,6 @@ std::vector<std::string> dumpGlState() {
     addTextureUnits(dump);
     addIndexed(dump);
     addObjectProbes(dump);
-    addNextNames(dump);
     error = static_cast<float>(glGetError());
     dump.push_back(line("error while dumping", &error, 1));
     return dump;

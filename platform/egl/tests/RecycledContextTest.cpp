@@ -266,6 +266,32 @@ TEST_P(RecycledContextTest, LooksLikeANewContextWhateverItsLastOwnerLeft) {
     for (size_t i = 0; i < fresh.size(); ++i) EXPECT_EQ(again[i], fresh[i]);
 }
 
+// GL hands out names above the highest it ever gave, so after enough owners
+// the objects sit far above the lowest names.
+TEST_P(RecycledContextTest, ObjectsFarUpTheNamesAreDeletedToo) {
+    ReuseSetting on(nullptr);
+    const std::vector<std::string> fresh = dumpOfANewContext();
+    EGLContext context = EGL_NO_CONTEXT;
+    for (int owner = 0; owner < 6; ++owner) {
+        context = obtainContext(config_, GetParam().profile);
+        ASSERT_TRUE(bind(context));
+        std::vector<GLuint> names(300);
+        glGenTextures(300, names.data());
+        glBindTexture(GL_TEXTURE_2D, names.back());
+        glGenBuffers(300, names.data());
+        glBindBuffer(GL_ARRAY_BUFFER, names.back());
+        for (int i = 0; i < 300; ++i) glCreateShader(GL_VERTEX_SHADER);
+        releaseContext(context);
+    }
+    EGLContext recycled = obtainContext(config_, GetParam().profile);
+    EXPECT_EQ(recycled, context);
+    ASSERT_TRUE(bind(recycled));
+    const std::vector<std::string> again = dumpGlState();
+    releaseContext(recycled);
+    ASSERT_EQ(again.size(), fresh.size());
+    for (size_t i = 0; i < fresh.size(); ++i) EXPECT_EQ(again[i], fresh[i]);
+}
+
 TEST_P(RecycledContextTest, SwitchedOffEveryContextIsNew) {
     ReuseSetting off("1");
     EGLContext first = obtainContext(config_, GetParam().profile);
