@@ -1,5 +1,6 @@
 #include "GlContext.h"
 
+#include "RecycledContexts.h"
 #include "SurfacelessDisplay.h"
 
 #include <cstring>
@@ -26,7 +27,7 @@ GlContext::~GlContext() {
     if (context_ == EGL_NO_CONTEXT) return;
     if (eglGetCurrentContext() == context_) eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (surface_ != EGL_NO_SURFACE) eglDestroySurface(display_, surface_);
-    eglDestroyContext(display_, context_);
+    egl::releaseContext(context_);
 }
 
 bool GlContext::create() {
@@ -34,10 +35,9 @@ bool GlContext::create() {
     if (display == EGL_NO_DISPLAY) return false;
     EGLConfig config;
     if (!chooseSurfacelessConfig(display, 0, &config)) return false;
-    if (!eglBindAPI(EGL_OPENGL_API)) return false;
     // A compatibility context: the effect compiler's programs use generic
     // attributes and need nothing newer than what Mesa gives by default.
-    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr);
+    EGLContext context = egl::obtainContext(config, egl::ContextProfile::Default);
     if (context == EGL_NO_CONTEXT) return false;
     display_ = display;
     context_ = context;
@@ -53,7 +53,7 @@ bool GlContext::makeCurrent() {
     if (context_ == EGL_NO_CONTEXT) return false;
     if (eglGetCurrentContext() == context_) return true;
     eglBindAPI(EGL_OPENGL_API);
-    return eglMakeCurrent(display_, surface_, surface_, context_) == EGL_TRUE;
+    return egl::makeContextCurrent(surface_, surface_, context_) == EGL_TRUE;
 }
 
 } // namespace platform::d3d9

@@ -5,6 +5,7 @@
 #include "Drawables.h"
 #include "Faults.h"
 #include "PixelFormatList.h"
+#include "RecycledContexts.h"
 #include "SurfacelessDisplay.h"
 #include "WindowRegistry.h"
 
@@ -71,23 +72,6 @@ EGLSurface drawableFor(const Window& window) {
     return surface;
 }
 
-EGLContext createEglContext(EGLConfig config) {
-    EGLDisplay display = platform::surfacelessDisplay();
-    // The API binding is per thread; set it for whichever thread asks.
-    if (!eglBindAPI(EGL_OPENGL_API)) return EGL_NO_CONTEXT;
-    // Compatibility profile: immediate mode and fixed function alongside
-    // programs that read generic attribute 0.
-    const EGLint compatibility[] = {
-        EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE,
-    };
-    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, compatibility);
-    if (context == EGL_NO_CONTEXT) {
-        // Without EGL_KHR_create_context every desktop context is compatible.
-        context = eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr);
-    }
-    return context;
-}
-
 void releaseCurrent() {
     eglMakeCurrent(platform::surfacelessDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     current = Current{};
@@ -102,7 +86,10 @@ HGLRC WINAPI wglCreateContext(HDC dc) {
     Window* window = windowOfContext(dc);
     if (!window || window->pixelFormat == 0) return nullptr;
     if (takeFault(platform::wintest::Fault::CreateContext)) return nullptr;
-    EGLContext egl = createEglContext(pixelFormatConfig(window->pixelFormat));
+    // Compatibility profile: immediate mode and fixed function alongside
+    // programs that read generic attribute 0.
+    EGLContext egl =
+        platform::egl::obtainContext(pixelFormatConfig(window->pixelFormat), platform::egl::ContextProfile::Compatibility);
     if (egl == EGL_NO_CONTEXT) return nullptr;
     auto context = std::make_unique<GlContext>();
     context->egl = egl;
@@ -118,7 +105,7 @@ BOOL WINAPI wglDeleteContext(HGLRC handle) {
     GlContext* context = findGlContext(handle);
     if (!context) return FALSE;
     if (current.context == handle) releaseCurrent();
-    eglDestroyContext(platform::surfacelessDisplay(), context->egl);
+    platform::egl::releaseContext(context->egl);
     contexts().erase(handle);
     return TRUE;
 }
@@ -137,7 +124,7 @@ BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC handle) {
     EGLSurface surface = drawableFor(*window);
     if (surface == EGL_NO_SURFACE) return FALSE;
     if (!eglBindAPI(EGL_OPENGL_API) ||
-        !eglMakeCurrent(platform::surfacelessDisplay(), surface, surface, context->egl))
+        !platform::egl::makeContextCurrent(surface, surface, context->egl))
         return FALSE;
     current.dc = dc;
     current.context = handle;

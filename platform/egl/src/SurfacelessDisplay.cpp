@@ -9,7 +9,17 @@ namespace platform {
 
 namespace {
 
+// Mesa reads its settings from the environment when the driver loads, so
+// they go there before anything touches EGL; a value the user chose is left
+// alone.
+void chooseDriverSettings() {
+    // Every program a test compiles runs once, on a handful of pixels: LLVM's
+    // optimisation passes cost llvmpipe far more than they save.
+    setenv("GALLIVM_PERF", "nopt", 0);
+}
+
 EGLDisplay openDisplay() {
+    chooseDriverSettings();
     auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
         eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getPlatformDisplay) return EGL_NO_DISPLAY;
