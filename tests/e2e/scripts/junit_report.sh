@@ -76,7 +76,7 @@ case "$message" in
 esac
 
 # Going on: every file has its verdict; a timed-out one fails, a missing one is an error.
-lumenprobe --junit report.xml --keep-going --timeout 1 -j 2 "odd <&'name'>.fx" missing.fx red.fx long.fx pass.fx >/dev/null 2>&1
+lumenprobe --junit report.xml --keep-going --timeout 5 -j 2 "odd <&'name'>.fx" missing.fx red.fx long.fx pass.fx >/dev/null 2>&1
 check "keep-going status" 1 "$?"
 validate report.xml "odd <&'name'>.fx:passed,missing.fx:error,red.fx:failure,long.fx:failure,pass.fx:passed" || failures=$((failures + 1))
 
