@@ -21,6 +21,7 @@ bool runSupervised(const RunOptions& options, FileRunner runner)
     settings.jobs = options.jobs;
     settings.timeoutSeconds = options.timeoutSeconds;
     settings.keepGoing = options.keepGoing;
+    settings.keepOutput = !options.junitFile.empty();
     Supervisor supervisor(options.testFiles, std::move(runner), settings);
     bool passed = supervisor.run();
 

@@ -288,6 +288,11 @@ void Supervisor::advanceHead()
 {
     while (!stopped && head < tests.size() && tests[head].result != TestRecord::Result::NotRun) {
         replayPending(head);
+        if (!settings.keepOutput) {
+            // A long run holds no more than the tests in flight.
+            std::vector<TestRecord::Chunk>().swap(tests[head].output);
+            replayed[head] = 0;
+        }
         const bool passed = tests[head].result == TestRecord::Result::Passed;
         if (!passed)
             allPassed = false;

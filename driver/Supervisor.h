@@ -15,6 +15,7 @@ struct SupervisorSettings {
     int jobs = 1;              // test processes; 0 is one per core
     int timeoutSeconds = 0;    // per test; 0 is no budget
     bool keepGoing = false;
+    bool keepOutput = false;   // keep each test's output in its record after replaying it (for reports)
     int outFd = 1;
     int errFd = 2;
 };
