@@ -45,6 +45,8 @@ FileOutcome fakeTest(const std::vector<Step>& steps, std::size_t index)
         std::this_thread::sleep_for(std::chrono::milliseconds(step.delayMs));
     if (step.signal) {
         enterTestStage(TestStage::Compiling);
+        // Die by the signal itself, also where a sanitizer would catch it first.
+        std::signal(step.signal, SIG_DFL);
         raise(step.signal);
     }
     return step.outcome;
