@@ -1,5 +1,6 @@
 #include "driver/CommandLine.h"
 
+#include "driver/StrictArgs.h"
 #include "support/StringUtils.h"
 
 #include <tclap/CmdLine.h>
@@ -14,6 +15,7 @@ namespace {
 
 const char* const banner = "Lumenprobe - a runner for shader unit tests";
 const char* const version = "0.1";
+const int defaultTimeoutSeconds = 10;
 
 void writeInformation(TCLAP::CmdLine& cmd)
 {
@@ -53,7 +55,7 @@ void writeArgError(std::ostream& out, const TCLAP::ArgException& error)
 bool parseCommandLine(int argc, const char* const* argv, RunOptions& options)
 {
     try {
-        TCLAP::CmdLine cmd(banner, ' ', version, true);
+        StrictCmdLine cmd(banner, ' ', version);
         if (argc == 1) {
             writeInformation(cmd);
             return false;
@@ -61,25 +63,42 @@ bool parseCommandLine(int argc, const char* const* argv, RunOptions& options)
 
         std::vector<int> verbosityLevels = {0, 1, 2};
         TCLAP::ValuesConstraint<int> verbosityConstraint(verbosityLevels);
-        TCLAP::ValueArg<int> verbose("v", "verbose", "Set the verbosity level", false, 0,
-                                     &verbosityConstraint);
-        TCLAP::MultiArg<std::string> include("I", "include", "Include paths", false, "path");
-        TCLAP::MultiArg<std::string> define("D", "define", "Defines", false, "symbol");
+        ExactArg<TCLAP::ValueArg<int>> verbose("v", "verbose", "Set the verbosity level", false, 0,
+                                               &verbosityConstraint);
+        ExactArg<TCLAP::MultiArg<std::string>> include("I", "include", "Include paths", false, "path");
+        ExactArg<TCLAP::MultiArg<std::string>> define("D", "define", "Defines", false, "symbol");
         std::vector<std::string> backendNames = {"ogl", "dx"};
         TCLAP::ValuesConstraint<std::string> backendConstraint(backendNames);
-        TCLAP::ValueArg<std::string> backend("b", "backend", "Choose the backend", false, "ogl",
-                                             &backendConstraint);
+        ExactArg<TCLAP::ValueArg<std::string>> backend("b", "backend", "Choose the backend", false, "ogl",
+                                                       &backendConstraint);
         std::vector<std::string> profileNames = {"ps", "vs"};
         TCLAP::ValuesConstraint<std::string> profileConstraint(profileNames);
-        TCLAP::ValueArg<std::string> profile("p", "profile", "Chose a profile", false, "ps",
-                                             &profileConstraint);
-        TCLAP::UnlabeledMultiArg<std::string> tests("tests", ".fx test files", true, "filenames",
-                                                    false);
+        ExactArg<TCLAP::ValueArg<std::string>> profile("p", "profile", "Chose a profile", false, "ps",
+                                                       &profileConstraint);
+        NonNegativeConstraint secondsConstraint("seconds");
+        ExactArg<TCLAP::ValueArg<int>> timeout("", "timeout",
+                                               "Time budget of each test in seconds (0: none); a test over "
+                                               "it fails",
+                                               false, defaultTimeoutSeconds, &secondsConstraint);
+        NonNegativeConstraint jobsConstraint("count");
+        ExactArg<TCLAP::ValueArg<int>> jobs("j", "jobs", "Run tests in this many processes (0: one per core)",
+                                            false, 1, &jobsConstraint);
+        ExactArg<TCLAP::SwitchArg> keepGoing("", "keep-going",
+                                             "Run every file even after one could not be opened or did not "
+                                             "pass",
+                                             false);
+        ExactArg<TCLAP::ValueArg<std::string>> junit("", "junit", "Write a JUnit XML report to this file",
+                                                     false, "", "file");
+        FileNamesArg tests("tests", ".fx test files", true, "filenames", false);
         cmd.add(verbose);
         cmd.add(include);
         cmd.add(define);
         cmd.add(backend);
         cmd.add(profile);
+        cmd.add(timeout);
+        cmd.add(jobs);
+        cmd.add(keepGoing);
+        cmd.add(junit);
         cmd.add(tests);
 
         cmd.parse(argc, argv);
@@ -92,6 +111,10 @@ bool parseCommandLine(int argc, const char* const* argv, RunOptions& options)
             options.defines.insert(splitDefine(definition));   // keeps an existing name: first wins
         options.backend = backendCode(backend.getValue());
         options.profile = profileCode(profile.getValue());
+        options.timeoutSeconds = timeout.getValue();
+        options.jobs = jobs.getValue();
+        options.keepGoing = keepGoing.getValue();
+        options.junitFile = junit.getValue();
         return true;
     } catch (const TCLAP::ArgException& error) {
         writeArgError(std::cerr, error);

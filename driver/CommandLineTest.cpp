@@ -91,6 +91,49 @@ TEST(CommandLine, ArgumentsNoOptionClaimsAreTestFiles)
     EXPECT_EQ(BACKEND_OPENGL, options.backend);
 }
 
+TEST(CommandLine, FileNamesAreFilesWhateverLettersTheyHold)
+{
+    // Shapes the command-line library would otherwise read as bundled
+    // switches (-h among them) or as a flag with its value in one argument.
+    const std::vector<std::string> names = {
+        "-hdr_tonemap.fx", "-hidden.fx", "-h.fx", "-vh", "-hh", "-Ih", "-x.fx",
+        "-v 1", "-I dir", "--include dir", "--help x", "-D A=1", "-h ", "--help=1",
+        "-j2", "--timeout=5", "--keep-going.fx", "-", "bell\a.fx", "\a\a", "-\a",
+    };
+    for (const std::string& name : names) {
+        RunOptions options;
+        ASSERT_TRUE(parse({"-v", "1", name, "t.fx"}, options)) << name;
+        EXPECT_EQ((std::vector<std::string>{name, "t.fx"}), options.testFiles) << name;
+        EXPECT_EQ(1, options.verbosity) << name;
+        EXPECT_TRUE(options.includePaths.empty()) << name;
+        EXPECT_TRUE(options.defines.empty()) << name;
+    }
+}
+
+TEST(CommandLine, RunOptionsDefaultToOneProcessTenSecondsStopAtFirstAndNoReport)
+{
+    RunOptions options;
+    ASSERT_TRUE(parse({"t.fx"}, options));
+    EXPECT_EQ(10, options.timeoutSeconds);
+    EXPECT_EQ(1, options.jobs);
+    EXPECT_FALSE(options.keepGoing);
+    EXPECT_EQ("", options.junitFile);
+
+    RunOptions chosen;
+    ASSERT_TRUE(parse({"--timeout", "0", "-j", "3", "--keep-going", "--junit", "r.xml", "t.fx"}, chosen));
+    EXPECT_EQ(0, chosen.timeoutSeconds);
+    EXPECT_EQ(3, chosen.jobs);
+    EXPECT_TRUE(chosen.keepGoing);
+    EXPECT_EQ("r.xml", chosen.junitFile);
+    EXPECT_EQ(std::vector<std::string>{"t.fx"}, chosen.testFiles);
+
+    RunOptions longJobs;
+    ASSERT_TRUE(parse({"--jobs", "0", "t.fx", "--", "--keep-going"}, longJobs));
+    EXPECT_EQ(0, longJobs.jobs);
+    EXPECT_FALSE(longJobs.keepGoing);
+    EXPECT_EQ((std::vector<std::string>{"t.fx", "--keep-going"}), longJobs.testFiles);
+}
+
 TEST(CommandLine, NoArgumentsPrintsTheInformationBlockAndRunsNothing)
 {
     RunOptions options;

@@ -1,29 +1,76 @@
 #include "driver/RunLoop.h"
 
 #include "driver/RunShaderTest.h"
+#include "driver/TestStage.h"
 #include "support/FileInStream.h"
 
+#include <exception>
 #include <iostream>
+#include <new>
 
 namespace nimbra {
 
+namespace {
+
+FileOutcome openAndRun(const RunOptions& options, const std::string& fileName)
+{
+    TestSettings settings;
+    settings.profile = options.profile;
+    settings.verbosity = options.verbosity;
+    settings.backend = options.backend;
+
+    enterTestStage(TestStage::OpeningFile);
+    FileInStream stream;
+    if (!stream.open(fileName)) {
+        std::cerr << "Failed to open: " << fileName << std::endl;
+        return FileOutcome::NotOpened;
+    }
+    const bool passed = runShaderTest(options.includePaths, options.defines, settings, stream);
+    return passed ? FileOutcome::Passed : FileOutcome::Failed;
+}
+
+// The line for an exception that ended a test; writing it must not throw again.
+void reportAbandoned(const std::string& fileName, const char* what, const char* detail = nullptr) noexcept
+{
+    try {
+        std::cerr << fileName << ": error: " << what;
+        if (detail)
+            std::cerr << " (" << detail << ")";
+        std::cerr << ' ' << describeTestStage(currentTestStage()) << '.' << std::endl;
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+FileOutcome runTestFile(const RunOptions& options, std::size_t index)
+{
+    const std::string& fileName = options.testFiles.at(index);
+    FileOutcome outcome = FileOutcome::Abandoned;
+    try {
+        outcome = openAndRun(options, fileName);
+    } catch (const std::bad_alloc&) {
+        reportAbandoned(fileName, "Out of memory");
+    } catch (const std::exception& error) {
+        reportAbandoned(fileName, "Unexpected error", error.what());
+    } catch (...) {
+        reportAbandoned(fileName, "Unexpected error");
+    }
+    enterTestStage(TestStage::Idle);
+    return outcome;
+}
+
 bool runTests(const RunOptions& options)
 {
-    for (const std::string& fileName : options.testFiles) {
-        TestSettings settings;
-        settings.profile = options.profile;
-        settings.verbosity = options.verbosity;
-        settings.backend = options.backend;
-
-        FileInStream stream;
-        if (!stream.open(fileName)) {
-            std::cerr << "Failed to open: " << fileName << std::endl;
-            return false;
-        }
-        if (!runShaderTest(options.includePaths, options.defines, settings, stream))
-            return false;
+    bool allPassed = true;
+    for (std::size_t index = 0; index < options.testFiles.size(); ++index) {
+        if (runTestFile(options, index) == FileOutcome::Passed)
+            continue;
+        allPassed = false;
+        if (!options.keepGoing)
+            break;
     }
-    return true;
+    return allPassed;
 }
 
 } // namespace nimbra

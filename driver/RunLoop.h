@@ -2,11 +2,29 @@
 
 #include "driver/RunOptions.h"
 
+#include <cstddef>
+
 namespace nimbra {
 
-// Runs the test files in command-line order and stops at the first one that
-// cannot be opened (after "Failed to open: " and its name) or does not pass.
-// True when every file was opened and passed.
+// How one test file ended.
+enum class FileOutcome {
+    Passed,
+    Failed,
+    NotOpened,
+    // An exception ended the test midway; what the test had made may still be
+    // held, so a test process that reports this is not given another test.
+    Abandoned,
+};
+
+// Runs the test file at `index` of the options: opens it ("Failed to open: "
+// and its name when it cannot be) and runs its test. An allocation failure or
+// other exception inside the test is reported as that test's failure with a
+// line naming the file and the step it was in.
+FileOutcome runTestFile(const RunOptions& options, std::size_t index);
+
+// Runs the test files in command-line order in this process and stops at the
+// first one that cannot be opened or does not pass (or goes on to the end with
+// keepGoing). True when every file was opened and passed.
 bool runTests(const RunOptions& options);
 
 } // namespace nimbra

@@ -1,11 +1,15 @@
 #include "driver/RunLoop.h"
 
+#include "driver/TestStage.h"
 #include "render/FakeBackend.h"
 #include "support/StreamCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -143,6 +147,44 @@ TEST_F(RunTestsTest, OpensANameWithBackslashesExactlyAsTyped)
     options.testFiles = {odd};
     EXPECT_TRUE(run());
     EXPECT_EQ(std::vector<std::string>{odd}, compiled());
+}
+
+TEST_F(RunTestsTest, KeepGoingRunsEveryFileAndStillFails)
+{
+    const std::string a = file("a.fx"), b = file("b.fx"), c = file("c.fx"), gone = missing("gone.fx");
+    failing(b);
+    options.testFiles = {a, b, gone, c};
+    options.keepGoing = true;
+    options.verbosity = 1;
+    EXPECT_FALSE(run());
+    EXPECT_EQ((std::vector<std::string>{a, b, c}), compiled());
+    EXPECT_EQ(b + ": error: Test failed. Color was [1, 0, 0, 1]\nFailed to open: " + gone + "\n", err);
+    EXPECT_EQ(a + ": ok.\n" + c + ": ok.\n", out);
+}
+
+// A device whose making throws, as an allocation deep inside a backend would.
+TEST_F(RunTestsTest, AnExceptionInATestIsThatTestsFailureWithItsStep)
+{
+    const std::string a = file("a.fx");
+    struct Case {
+        std::function<Device*()> maker;
+        std::string line;
+    };
+    const Case cases[] = {
+        {[]() -> Device* { throw std::bad_alloc(); }, a + ": error: Out of memory while creating the device.\n"},
+        {[]() -> Device* { throw std::runtime_error("odd"); },
+         a + ": error: Unexpected error (odd) while creating the device.\n"},
+        {[]() -> Device* { throw 7; }, a + ": error: Unexpected error while creating the device.\n"},
+    };
+    for (const Case& c : cases) {
+        const DeviceMaker previous = replaceDeviceMaker(BACKEND_OPENGL, c.maker);
+        StreamCapture errCapture(std::cerr);
+        options.testFiles = {a};
+        EXPECT_EQ(FileOutcome::Abandoned, runTestFile(options, 0));
+        EXPECT_EQ(c.line, errCapture.text());
+        EXPECT_EQ(TestStage::Idle, currentTestStage());
+        replaceDeviceMaker(BACKEND_OPENGL, previous);
+    }
 }
 
 TEST_F(RunTestsTest, NoFilesIsASuccessWithNothingDone)

@@ -1,6 +1,7 @@
 #include "driver/RunShaderTest.h"
 
 #include "driver/ShaderTest.h"
+#include "driver/TestStage.h"
 #include "driver/Verdict.h"
 #include "render/DeviceFactory.h"
 #include "render/RenderLoop.h"
@@ -61,6 +62,7 @@ bool drawAndJudge(Device* device, Mesh* mesh, Shader* shader, const TestSettings
     renderMesh(mesh, shader);
     device->endFrame();
 
+    enterTestStage(TestStage::ReadingBack);
     float colour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     if (!device->readPixel(colour))
         return false;
@@ -81,25 +83,31 @@ bool runShaderTest(const IncludePathSet& includePaths, const DefineMap& definiti
 {
     const std::string name = stream.getName();
 
+    enterTestStage(TestStage::CreatingDevice);
     Device* device = createDevice(settings.backend);
     if (!device) {
         std::cerr << name << ": Fatal error, failed to create device." << std::endl;
         return false;
     }
 
+    enterTestStage(TestStage::Compiling);
     ShaderTest* test = buildTest(settings, definitions, includePaths, device, name);
     if (!test) {
         std::cerr << name << ": Failed to create the test shader." << std::endl;
+        enterTestStage(TestStage::Releasing);
         delete device;
         return false;
     }
 
     Shader* shader = test->getShader();
     bool passed = false;
+    enterTestStage(TestStage::SettingParameters);
     if (setTestParameters(shader)) {
+        enterTestStage(TestStage::Drawing);
         Mesh* mesh = device->createMesh();
         if (mesh) {
             passed = drawAndJudge(device, mesh, shader, settings, name);
+            enterTestStage(TestStage::Releasing);
             delete mesh;
         } else {
             // There is nothing to draw; the device has said why, this names the test.
@@ -107,6 +115,7 @@ bool runShaderTest(const IncludePathSet& includePaths, const DefineMap& definiti
         }
     }
 
+    enterTestStage(TestStage::Releasing);
     delete test;
     delete device;
     return passed;

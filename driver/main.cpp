@@ -1,15 +1,19 @@
 #include "driver/CommandLine.h"
-#include "driver/RunLoop.h"
+#include "driver/StandardStreams.h"
+#include "driver/SupervisedRun.h"
 
 // Exit status 0 when every test passed, 1 otherwise (no arguments, a file that
-// cannot be opened, a test that cannot be built or fails). Help, version and
-// parse errors end the process inside the command-line library.
+// cannot be opened, a test that cannot be built, fails, runs out of time or
+// crashes, output that could not be written). Help, version and parse errors
+// end the process inside the command-line library.
 int main(int argc, char** argv)
 {
+    nimbra::occupyClosedStandardDescriptors();
+    nimbra::checkStandardOutputAtExit();
     nimbra::RunOptions options;
     if (!nimbra::parseCommandLine(argc, argv, options))
         return 1;
-    if (!nimbra::runTests(options))
+    if (!nimbra::runSupervised(options))
         return 1;
     return 0;
 }

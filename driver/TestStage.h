@@ -1,0 +1,33 @@
+#pragma once
+
+#include <atomic>
+
+namespace nimbra {
+
+// The step a test is in. A test process that dies (a fault signal, the time
+// budget) is reported with the step it was in, so the user knows whether the
+// device, the compiler or the driver's draw went wrong.
+enum class TestStage : int {
+    Idle = 0,
+    OpeningFile,
+    CreatingDevice,
+    Compiling,
+    SettingParameters,
+    Drawing,
+    ReadingBack,
+    Releasing,
+};
+
+// Marks the step the current test has entered. Costs one relaxed store.
+void enterTestStage(TestStage stage);
+
+TestStage currentTestStage();
+
+// Where the step is recorded. A test process points this at memory its
+// supervisor can read after the process has died; null restores the default.
+void setTestStageRecord(std::atomic<int>* record);
+
+// "while compiling the effect" and the like, for the lines that name the step.
+const char* describeTestStage(TestStage stage);
+
+} // namespace nimbra
