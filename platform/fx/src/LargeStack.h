@@ -9,7 +9,7 @@
 namespace fx {
 
 // The stack the compile gets, whatever the process's stack limit says.
-constexpr unsigned long kCompileStackBytes = 256ul << 20;
+constexpr unsigned long kCompileStackBytes = 64ul << 20;
 
 // Runs `work` to its end on a thread with a stack of kCompileStackBytes (a
 // smaller one when the address space is too tight for it, the calling
