@@ -1,7 +1,10 @@
 #include "driver/ShaderTest.h"
 
 #include "driver/HarnessTexts.h"
+#include "driver/TestFileInclude.h"
 #include "support/StringUtils.h"
+
+#include <iostream>
 
 namespace nimbra {
 
@@ -30,13 +33,20 @@ ShaderVertexTest::~ShaderVertexTest() = default;
 
 namespace {
 
-// Compilers take forward slashes on every platform, so the include directive
-// gets them; the device still sees the path as typed, for its messages.
+// The include directive names exactly the file that was opened (see
+// includeNameFor); the device still sees the path as typed, for its
+// messages. A name that cannot be included is refused here, before any of
+// its text can reach the compiler.
 Shader* compileHarness(const char* harness, const DefineMap& definitions,
                        const IncludePathSet& includePaths, Device* device,
                        const std::string& fileName)
 {
-    const std::string path = replaceAll(fileName, "\\", "/");
+    std::string path;
+    std::string reason;
+    if (!includeNameFor(fileName, path, reason)) {
+        std::cerr << fileName << ": error: cannot include the test file in the harness: " << reason << std::endl;
+        return nullptr;
+    }
     const std::string source = replaceAll(harness, kTestFilePlaceholder, path);
     return device->createShader(source, fileName, definitions, includePaths);
 }

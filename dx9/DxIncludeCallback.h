@@ -16,7 +16,10 @@ public:
 
     // The first directory holding `pFileName` gives the file: `*ppData` a new
     // array of its bytes and a 0 byte after them, `*pBytes` their count (the
-    // 0 not counted). E_FAIL when no directory has it.
+    // 0 not counted). E_FAIL when no directory has it; when the file found
+    // cannot be used, HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE) above 64 MiB,
+    // E_OUTOFMEMORY, or HRESULT_FROM_WIN32(ERROR_READ_FAULT) when its read
+    // fails. An absolute name is opened as it is.
     HRESULT STDMETHODCALLTYPE Open(D3DXINCLUDE_TYPE IncludeType, LPCSTR pFileName, LPCVOID pParentData,
                                    LPCVOID* ppData, UINT* pBytes) override;
     // Frees an array that Open returned.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -52,7 +53,7 @@ TEST(DxIncludeCallbackTest, SearchesTheDirectoriesInAscendingOrderOnly) {
         {"x.fx", S_OK, "from a"},
         {"only-b.fx", S_OK, "only in b"},
         {"sub/nested.fx", S_OK, "nested in a"}, // forward slashes inside the name stay
-        {"/x.fx", S_OK, "from a"},              // an absolute name is joined like any other
+        {"/x.fx", E_FAIL, ""},                  // an absolute name is that file, never one under a directory
         {"beside.fx", E_FAIL, ""},              // not in an include directory
         {"missing.fx", E_FAIL, ""},
         {"sub", E_FAIL, ""},                    // a directory is not a file
@@ -64,6 +65,39 @@ TEST(DxIncludeCallbackTest, SearchesTheDirectoriesInAscendingOrderOnly) {
     }
     // Angle brackets search the same way.
     EXPECT_EQ(open(callback, "x.fx", D3DXINC_SYSTEM).text, "from a");
+}
+
+TEST(DxIncludeCallbackTest, AnAbsoluteNameOpensThatFileWhenThereAreDirectories) {
+    ScratchDirectory scratch;
+    scratch.write("dir/abs/x.fx", "under the directory");
+    scratch.write("abs/x.fx", "the file named");
+    const std::string absolute = (scratch.path() / "abs/x.fx").string();
+    DxIncludeCallback callback({(scratch.path() / "dir").string()});
+    Opened opened = open(callback, absolute);
+    EXPECT_EQ(opened.result, S_OK);
+    EXPECT_EQ(opened.text, "the file named");
+}
+
+TEST(DxIncludeCallbackTest, AFileThatCannotBeReadFailsWithTheReasonInsteadOfArrivingEmpty) {
+    // The kernel reports /proc/self/mem as a regular file of size 0 whose
+    // read at offset 0 fails; /proc/self/cmdline as one of size 0 that has
+    // text. Neither may be handed over as an empty file.
+    ScratchDirectory scratch;
+    DxIncludeCallback callback({scratch.path().string()});
+    for (const char* name : {"/proc/self/mem", "/proc/self/cmdline"}) {
+        Opened opened = open(callback, name);
+        EXPECT_TRUE(FAILED(opened.result)) << name;
+    }
+    EXPECT_EQ(open(callback, "/proc/self/cmdline").result, HRESULT_FROM_WIN32(ERROR_READ_FAULT));
+}
+
+TEST(DxIncludeCallbackTest, AFileLargerThanAnIncludeMayBeIsRefusedBeforeItIsRead) {
+    ScratchDirectory scratch;
+    scratch.write("huge.fx", "");
+    // Sparse: takes no disk, and reading it whole would take 10 GiB.
+    std::filesystem::resize_file(scratch.path() / "huge.fx", 10ull << 30);
+    DxIncludeCallback callback({scratch.path().string()});
+    EXPECT_EQ(open(callback, "huge.fx").result, HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE));
 }
 
 TEST(DxIncludeCallbackTest, WithoutDirectoriesNothingIsFound) {

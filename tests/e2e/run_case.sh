@@ -8,11 +8,26 @@
 set -u
 
 binary=$(realpath "$1")
-case_dir=$2
+case_dir=$(realpath "$2")
 cd "$case_dir" || exit 2
 
 # The cases run as CI does: no display of any kind.
 unset DISPLAY WAYLAND_DISPLAY
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# A case with a `setup` script runs in a copy of its directory, where the
+# script first makes the fixtures too large or too odd to keep in the tree.
+if [ -f setup ]; then
+    mkdir "$scratch/case"
+    cp -a . "$scratch/case/"
+    cd "$scratch/case" || exit 2
+    if ! bash ./setup; then
+        echo "case $(basename "$case_dir"): setup failed"
+        exit 1
+    fi
+fi
 
 args=()
 if [ -f cmd ]; then
@@ -20,11 +35,12 @@ if [ -f cmd ]; then
     eval "args=($(<cmd))"
 fi
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+# Shell lines (resource limits, say) for the program's own shell only.
+prelude=:
+[ -f "$case_dir/prelude" ] && prelude=$(<"$case_dir/prelude")
 
 # A fixed program name keeps the usage texts free of the build path.
-(exec -a lumenprobe "$binary" "${args[@]}") >"$scratch/stdout" 2>"$scratch/stderr" </dev/null
+(eval "$prelude" && exec -a lumenprobe "$binary" "${args[@]}") >"$scratch/stdout" 2>"$scratch/stderr" </dev/null
 status=$?
 
 # The information block names the day the binary was built.
@@ -35,10 +51,11 @@ normalise() {
 failed=0
 for stream in stdout stderr; do
     expected=expected_$stream
+    expected=$case_dir/$expected
     [ -f "$expected" ] || expected=/dev/null
     normalise "$scratch/$stream" >"$scratch/$stream.normalised"
-    if [ -f filter ]; then
-        sed -E -f filter "$scratch/$stream.normalised" >"$scratch/$stream.filtered"
+    if [ -f "$case_dir/filter" ]; then
+        sed -E -f "$case_dir/filter" "$scratch/$stream.normalised" >"$scratch/$stream.filtered"
         mv "$scratch/$stream.filtered" "$scratch/$stream.normalised"
     fi
     if ! diff -u --label "expected $stream" --label "actual $stream" "$expected" "$scratch/$stream.normalised"; then
@@ -46,7 +63,7 @@ for stream in stdout stderr; do
     fi
 done
 
-expected_status=$(tr -d '[:space:]' 2>/dev/null <expected_status || echo 0)
+expected_status=$(tr -d '[:space:]' 2>/dev/null <"$case_dir/expected_status" || echo 0)
 if [ "$status" != "$expected_status" ]; then
     echo "exit status: expected $expected_status, got $status"
     failed=1

@@ -1,26 +1,64 @@
 #include "IncludeFiles.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+#include <cstring>
 
 namespace platform::cg {
 
 namespace {
 
-bool readRegularFile(const std::string& path, std::string& contents) {
-    // A FIFO or a device would block the compile or never end; a directory
-    // has no text.
+enum class ReadResult { NotThere, Read, Failed };
+
+// Closes the descriptor on every path out.
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// Reads the regular file at `path` whole. A FIFO or a device would block the
+// compile or never end and a directory has no text: these are not there, and
+// the search goes on. A file that is there but cannot be read, or is larger
+// than an include may be, is a failure with its reason: taking it as empty or
+// cut short would compile something else than what was written.
+ReadResult readRegularFile(const std::string& path, std::string& contents, std::string& failure) {
     struct stat status;
-    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    if (file.bad()) return false;
-    contents = bytes.str();
-    return true;
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return ReadResult::NotThere;
+    // Non-blocking, in case the name was replaced by a FIFO since stat.
+    Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (file.fd < 0) return ReadResult::NotThere;
+    if (::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode)) return ReadResult::NotThere;
+    const unsigned long limit = fx::kMaxIncludeFileBytes;
+    const std::string tooLarge = "file too large (more than " + std::to_string(limit >> 20) + " MiB)";
+    if (static_cast<unsigned long long>(status.st_size) > limit) {
+        failure = tooLarge;
+        return ReadResult::Failed;
+    }
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(status.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(file.fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            failure = std::string("read error: ") + std::strerror(errno);
+            return ReadResult::Failed;
+        }
+        if (got == 0) break;
+        // Files whose size stat does not tell (/proc) or that grow meanwhile.
+        if (bytes.size() + static_cast<size_t>(got) > limit) {
+            failure = tooLarge;
+            return ReadResult::Failed;
+        }
+        bytes.append(buffer, static_cast<size_t>(got));
+    }
+    contents = std::move(bytes);
+    return ReadResult::Read;
 }
 
 } // namespace
@@ -57,13 +95,23 @@ bool IncludeFiles::open(const std::string& name, bool system, const std::string&
         for (const std::string& directory : directories_) candidates.push_back(joinPath(directory, name));
     }
 
+    failure_.clear();
     for (const std::string& path : candidates) {
-        if (readRegularFile(path, contents)) {
+        std::string reason;
+        switch (readRegularFile(path, contents, reason)) {
+        case ReadResult::Read:
             displayName = path;
             return true;
+        case ReadResult::Failed:
+            failure_ = path == name ? reason : reason + " (" + path + ")";
+            return false;
+        case ReadResult::NotThere:
+            break;
         }
     }
     return false;
 }
+
+std::string IncludeFiles::failure() const { return failure_; }
 
 } // namespace platform::cg

@@ -20,11 +20,15 @@ public:
     // directory in order; an angled one in the directories only; an absolute
     // name only as it is. The display name is the path that was opened, so
     // the files it includes in turn are looked up beside it. Only regular
-    // files are opened: a directory, pipe or device is passed over.
+    // files are opened: a directory, pipe or device is passed over. The
+    // first candidate that is there but cannot be read (or is too large)
+    // ends the search with a failure.
     bool open(const std::string& name, bool system, const std::string& includerName, std::string& contents,
               std::string& displayName) override;
+    std::string failure() const override;
 
 private:
+    std::string failure_;
     std::string topLevelName_;
     std::vector<std::string> directories_;
 };

@@ -98,6 +98,36 @@ TEST_F(IncludeFilesTest, AbsoluteNamesAreUsedAsTheyAre) {
     EXPECT_EQ(resolve(files, "tests/x.fx", "/nonexistent/common.fxh"), "(none)");
 }
 
+TEST_F(IncludeFilesTest, AFileThatIsThereButCannotBeUsedFailsWithItsReasonInsteadOfReadingAsEmpty) {
+    // Sparse: one byte more than an include may hold, taking no disk.
+    std::filesystem::resize_file(scratch.path() + "/inc1/common.fxh", fx::kMaxIncludeFileBytes + 1);
+    IncludeFiles files("", {"inc1", "inc2"});
+    const struct {
+        const char* name;
+        const char* failure; // prefix
+    } cases[] = {
+        // Listed as a regular file of size 0, but its first read fails.
+        {"/proc/self/mem", "read error: "},
+        // Too large: refused before it is read, and the next directory's
+        // file of the same name is not taken instead.
+        {"common.fxh", "file too large (more than 64 MiB) (inc1/common.fxh)"},
+    };
+    for (const auto& c : cases) {
+        std::string contents = "unchanged";
+        std::string displayName;
+        EXPECT_FALSE(files.open(c.name, false, "", contents, displayName)) << c.name;
+        EXPECT_EQ(files.failure().rfind(c.failure, 0), 0u) << c.name << ": " << files.failure();
+        EXPECT_EQ(contents, "unchanged") << c.name;
+    }
+    // Not found is no failure; neither is a pipe, which is passed over unopened.
+    for (const char* name : {"missing.fxh", "tests/pipe.fxh"}) {
+        std::string contents;
+        std::string displayName;
+        EXPECT_FALSE(files.open(name, false, "", contents, displayName)) << name;
+        EXPECT_EQ(files.failure(), "") << name;
+    }
+}
+
 TEST(IncludePathTest, JoinAndDirectory) {
     EXPECT_EQ(joinPath("", "a.fx"), "a.fx");
     EXPECT_EQ(joinPath("dir", "a.fx"), "dir/a.fx");

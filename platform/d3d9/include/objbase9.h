@@ -22,6 +22,11 @@ typedef void* HANDLE;
 #define E_OUTOFMEMORY ((HRESULT)0x8007000Eu)
 #define E_INVALIDARG ((HRESULT)0x80070057u)
 
+// Win32 error codes as results: 0x8007 and the code in the low word.
+#define ERROR_READ_FAULT 30L
+#define ERROR_FILE_TOO_LARGE 223L
+#define HRESULT_FROM_WIN32(x) ((HRESULT)(x) <= 0 ? (HRESULT)(x) : (HRESULT)(((x)&0x0000FFFF) | 0x80070000u))
+
 #define SUCCEEDED(hr) (((HRESULT)(hr)) >= 0)
 #define FAILED(hr) (((HRESULT)(hr)) < 0)
 

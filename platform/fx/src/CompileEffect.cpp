@@ -1,15 +1,40 @@
 #include "BackEnd.h"
+#include "DiagnosticCodes.h"
+#include "LargeStack.h"
+#include "NestingLimits.h"
 #include "ParsedEffect.h"
+
+#include <new>
 
 namespace fx {
 
-std::unique_ptr<Effect> compileEffect(const std::string& source, const CompileOptions& options,
-                                      std::vector<Diagnostic>& diagnostics) {
+namespace {
+
+std::unique_ptr<Effect> compileOnThisThread(const std::string& source, const CompileOptions& options,
+                                            std::vector<Diagnostic>& diagnostics) {
     PreprocessedSource preprocessed;
     if (!preprocess(source, options, preprocessed, diagnostics)) return nullptr;
     ParsedEffect parsed;
     if (!parseEffect(preprocessed, options.dialect, parsed, diagnostics)) return nullptr;
+    if (!checkNesting(parsed, diagnostics)) return nullptr;
     return buildEffect(parsed, options, diagnostics);
+}
+
+} // namespace
+
+std::unique_ptr<Effect> compileEffect(const std::string& source, const CompileOptions& options,
+                                      std::vector<Diagnostic>& diagnostics) {
+    std::unique_ptr<Effect> effect;
+    try {
+        runOnLargeStack([&] { effect = compileOnThisThread(source, options, diagnostics); });
+    } catch (const std::bad_alloc&) {
+        // glslang, SPIRV-Cross and the front end all allocate as they go; a
+        // compile that runs out of memory fails like any other bad input.
+        effect.reset();
+        diagnostics.push_back(makeDiagnostic(MessageKind::LimitExceeded, options.dialect, options.sourceName, 0, 0,
+                                             "out of memory while compiling the effect"));
+    }
+    return effect;
 }
 
 } // namespace fx

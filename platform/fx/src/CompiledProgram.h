@@ -40,6 +40,9 @@ struct CompiledProgram {
     std::vector<std::string> varyingsIn;  // varying identifiers the pixel program reads
     std::vector<UniformSlot> uniforms;
     std::vector<SamplerSlot> samplers;
+    // Set when the program's loops are guarded (see LoopGuard.h): the file
+    // that the message of a loop cut short names.
+    std::string loopFile;
 };
 
 // The line of pixel GLSL that declares the varying `name`; a pair whose vertex

@@ -1,5 +1,7 @@
 #include "GlEffect.h"
 
+#include <iostream>
+
 namespace fx {
 
 GlEffect::GlEffect(std::vector<ParameterInfo> parameters, const std::vector<std::vector<double>>& defaults,
@@ -97,6 +99,7 @@ bool GlEffect::beginPass(int technique, int pass) {
     // A negative vertical scale draws the picture upside down relative to
     // Direct3D's view, which reverses every triangle's winding.
     applyPassStates(states, d3dClipSpace_ && fixup_[3] < 0.0f);
+    armLoopGuard(*info, program->id());
     inPass_ = true;
     return true;
 }
@@ -105,8 +108,23 @@ void GlEffect::endPass() {
     if (!inPass_) return;
     snapshot_.restore();
     glUseProgram(static_cast<GLuint>(previousProgram_));
+    if (!loopFile_.empty() && loopGuard_.tripped()) {
+        std::cerr << loopLimitMessage(loopFile_) << std::endl;
+        LoopGuardChannel::voidResult();
+    }
+    loopFile_.clear();
     inPass_ = false;
     current_ = nullptr;
+}
+
+void GlEffect::armLoopGuard(const PassInfo& pass, GLuint program) {
+    loopFile_.clear();
+    for (int index : {pass.vertexProgram, pass.pixelProgram}) {
+        if (index < 0 || static_cast<size_t>(index) >= compiled_.size()) continue;
+        const std::string& file = compiled_[static_cast<size_t>(index)].loopFile;
+        if (!file.empty() && loopFile_.empty()) loopFile_ = file;
+    }
+    if (!loopFile_.empty()) loopGuard_.arm(program);
 }
 
 void GlEffect::setPositionFixup(const float fixup[4]) {

@@ -5,6 +5,7 @@
 
 #include "CompiledProgram.h"
 #include "GlProgram.h"
+#include "LoopGuardChannel.h"
 #include "ParameterStore.h"
 #include "RenderStates.h"
 #include "fx/Effect.h"
@@ -42,6 +43,8 @@ private:
     const PassInfo* findPass(int technique, int pass) const;
     GlProgram* programFor(const PassInfo& pass, std::string* log);
     bool changed(bool ok);
+    // Readies the loop guard when a program of `pass` has one.
+    void armLoopGuard(const PassInfo& pass, GLuint program);
 
     std::vector<ParameterInfo> parameters_;
     std::vector<TechniqueInfo> techniques_;
@@ -51,6 +54,8 @@ private:
     bool d3dClipSpace_;
     ParameterStore store_;
     float fixup_[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    LoopGuardChannel loopGuard_;
+    std::string loopFile_; // of the pass in progress; empty when its loops are not guarded
 
     // Linked pairs by (vertex, pixel) program index; -1 stands for a stage
     // run as fixed function. A pair that failed to link is kept as null with

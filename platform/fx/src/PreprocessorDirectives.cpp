@@ -156,6 +156,11 @@ void Preprocessor::doInclude(const Token& at)
     std::string displayName;
     if (options_.includes == nullptr ||
         !options_.includes->open(name, system, frame().displayName, contents, displayName)) {
+        const std::string failure = options_.includes ? options_.includes->failure() : std::string();
+        if (!failure.empty()) {
+            fatal(MessageKind::IncludeNotFound, at, "cannot read source file: '" + name + "': " + failure);
+            return;
+        }
         report(MessageKind::IncludeNotFound, at, "failed to open source file: '" + name + "'");
         return;
     }

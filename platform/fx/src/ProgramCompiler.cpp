@@ -3,6 +3,7 @@
 #include "CompileArguments.h"
 #include "CompilerMessages.h"
 #include "GlslangProcess.h"
+#include "LoopGuard.h"
 #include "StageIo.h"
 
 #include <glslang/Public/ResourceLimits.h>
@@ -276,6 +277,7 @@ bool compileProgram(const ParsedEffect& effect, int index, const CompileOptions&
     Translator translator(effect, request, options, messages, diagnostics);
     std::vector<uint32_t> spirv;
     bool ok = translator.toSpirv(spirv, out.log) && translator.toGlsl(std::move(spirv), out);
+    if (ok && guardLoops(out.glsl)) out.loopFile = firstLoopFile(effect, options.sourceName);
     // A failure always leaves an error; one seen already may have been merged.
     bool anyError = false;
     for (const Diagnostic& diagnostic : diagnostics) anyError = anyError || diagnostic.isError;

@@ -13,6 +13,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <new>
 
 namespace fx::test {
 namespace {
@@ -176,6 +177,131 @@ TEST(CompileEffect, ErrorsInTheTestFileNameItsOwnLines) {
         std::string line = formatDiagnostic(diagnostics[0], c.dialect);
         EXPECT_EQ(line.rfind(c.expected, 0), 0u) << line;
         EXPECT_NE(line.find("g_testVektor"), std::string::npos) << line;
+    }
+}
+
+// The GL driver ends loops early after 65,535 iterations in one invocation;
+// a test whose loops reach that many must never show the harness's green (or
+// red, or black) as if it had run, but magenta after a line that says why.
+struct LoopCase {
+    const char* name;
+    Dialect dialect;
+    bool vertex;
+    const char* test;
+    bool cut;
+};
+
+void PrintTo(const LoopCase& c, std::ostream* out) { *out << c.name; }
+
+class LoopLimitTest : public ::testing::TestWithParam<LoopCase> {
+protected:
+    GlTestContext context;
+};
+
+TEST_P(LoopLimitTest, ALoopThatReachesTheDriversLimitVoidsTheResult) {
+    ASSERT_TRUE(context.ok());
+    const LoopCase& c = GetParam();
+    Files files;
+    files.files["tests/loop.fx"] = c.test;
+    CompileOptions options;
+    options.dialect = c.dialect;
+    options.sourceName = "memory";
+    options.includes = &files;
+    options.macros.push_back({c.dialect == Dialect::D3D9 ? "NIMBRA_DIRECTX" : "NIMBRA_OPENGL", "", false});
+    std::vector<Diagnostic> diagnostics;
+    std::unique_ptr<Effect> effect = compileEffect(
+        c.vertex ? vertexHarnessText("tests/loop.fx") : pixelHarnessText("tests/loop.fx"), options, diagnostics);
+    std::string messages;
+    for (const Diagnostic& d : diagnostics) messages += formatDiagnostic(d, c.dialect) + "\n";
+    ASSERT_TRUE(effect) << messages;
+    float vector[4] = {0, 1, 2, 3};
+    ASSERT_TRUE(effect->setFloats(effect->findParameter("g_testVector"), vector, 4));
+    int technique = static_cast<int>(effect->techniques().size()) - 1;
+    ASSERT_TRUE(effect->beginPass(technique, 0));
+    context.drawAndRead();
+    ::testing::internal::CaptureStderr();
+    effect->endPass();
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    const std::array<float, 4> pixel = context.read(0, 0);
+    if (c.cut) {
+        EXPECT_EQ(errors, "tests/loop.fx: error: A loop ran past the limit of 65535 iterations, where the GL driver "
+                          "ends loops early; the test's result does not count.\n");
+        EXPECT_EQ(pixel, (std::array<float, 4>{1, 0, 1, 1}));
+    } else {
+        EXPECT_EQ(errors, "");
+        EXPECT_EQ(pixel, kGreen);
+    }
+}
+
+const LoopCase kLoopCases[] = {
+    {"EndlessPixel", Dialect::D3D9, false,
+     "bool runTest() { float x = 0; while (g_testVector.y > 0) { x += 1; } return x > 0; }\n", true},
+    {"EndlessVertex", Dialect::Cg, true,
+     "bool runTest() { float x = 0; while (g_testVector.y > 0) { x += 1; } return x > 0; }\n", true},
+    // Correct, but one iteration longer than the driver runs a loop.
+    {"LongLoop", Dialect::D3D9, false,
+     "bool runTest() { int n = 0; for (int i = 0; i < 65536 * int(g_testVector.y); ++i) n += 1; "
+     "return n == 65536; }\n",
+     true},
+    // Each loop within the limit, together past it: the budget is shared.
+    {"SharedBudget", Dialect::Cg, false,
+     "bool runTest() { int n = 0; for (int i = 0; i < 40000 * int(g_testVector.y); ++i) n += 1;\n"
+     "for (int j = 0; j < 40000 * int(g_testVector.y); ++j) n += 1; return n == 80000; }\n",
+     true},
+    // In a function the test calls, nested, a do-while and a break: all
+    // within the limit, so the test runs as written.
+    {"WithinTheLimit", Dialect::D3D9, false,
+     "int count(int n) { int c = 0; for (int i = 0; i < n; ++i) for (int j = 0; j < n; ++j) c += 1; return c; }\n"
+     "bool runTest() { int k = 0; do { k += 2; if (k >= 10) break; } while (true);\n"
+     "int w = 0; while (w < 20000 * int(g_testVector.y)) w += 1;\n"
+     "return count(100 * int(g_testVector.y)) == 10000 && k == 10 && w == 20000; }\n",
+     false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Loops, LoopLimitTest, ::testing::ValuesIn(kLoopCases),
+                         [](const ::testing::TestParamInfo<LoopCase>& param) { return param.param.name; });
+
+// Running out of memory inside the compiler is a failed compile with a
+// message, not an exception that ends the process.
+class ExhaustedResolver : public IncludeResolver {
+public:
+    bool open(const std::string&, bool, const std::string&, std::string&, std::string&) override {
+        throw std::bad_alloc();
+    }
+};
+
+// A file that is there but cannot be read is an error with the reason, never
+// an empty file.
+class UnreadableResolver : public IncludeResolver {
+public:
+    bool open(const std::string&, bool, const std::string&, std::string&, std::string&) override { return false; }
+    std::string failure() const override { return "read error: Input/output error"; }
+};
+
+TEST(CompileEffect, ResolverFailuresAreCompileErrors) {
+    ExhaustedResolver exhausted;
+    UnreadableResolver unreadable;
+    const struct {
+        IncludeResolver* resolver;
+        Dialect dialect;
+        const char* expected;
+    } cases[] = {
+        {&exhausted, Dialect::D3D9, "memory: error X1009: out of memory while compiling the effect"},
+        {&exhausted, Dialect::Cg, "memory : error C0104: out of memory while compiling the effect"},
+        {&unreadable, Dialect::D3D9,
+         "memory(13,1): error X1507: cannot read source file: 'tests/x.fx': read error: Input/output error"},
+        {&unreadable, Dialect::Cg,
+         "memory(13) : error C0101: cannot read source file: 'tests/x.fx': read error: Input/output error"},
+    };
+    for (const auto& c : cases) {
+        CompileOptions options;
+        options.dialect = c.dialect;
+        options.sourceName = "memory";
+        options.includes = c.resolver;
+        std::vector<Diagnostic> diagnostics;
+        EXPECT_FALSE(compileEffect(pixelHarnessText("tests/x.fx"), options, diagnostics));
+        ASSERT_EQ(diagnostics.size(), 1u) << c.expected;
+        EXPECT_EQ(formatDiagnostic(diagnostics[0], c.dialect), c.expected);
     }
 }
 

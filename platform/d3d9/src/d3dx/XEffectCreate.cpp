@@ -41,6 +41,7 @@ public:
         UINT bytes = 0;
         HRESULT result = include_->Open(system ? D3DXINC_SYSTEM : D3DXINC_LOCAL, name.c_str(),
                                         parent == texts_.end() ? nullptr : parent->second, &data, &bytes);
+        failure_ = failureOf(result);
         if (FAILED(result)) return false;
         opened_.push_back(data);
         if (!data && bytes > 0) return false; // a count without bytes cannot be read
@@ -51,7 +52,19 @@ public:
         return true;
     }
 
+    std::string failure() const override { return failure_; }
+
 private:
+    // Open's results that say the file was there but could not be used;
+    // any other failure means it was not found.
+    static std::string failureOf(HRESULT result) {
+        if (result == HRESULT_FROM_WIN32(ERROR_READ_FAULT)) return "read error";
+        if (result == HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE)) return "file too large";
+        if (result == E_OUTOFMEMORY) return "out of memory";
+        return std::string();
+    }
+
+    std::string failure_;
     ID3DXInclude* include_;
     std::vector<LPCVOID> opened_;
     std::map<std::string, LPCVOID> texts_; // by display name, for the parent of nested includes

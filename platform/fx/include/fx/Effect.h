@@ -30,7 +30,16 @@ public:
     // `displayName` the name that messages and __FILE__ use for that file.
     virtual bool open(const std::string& name, bool system, const std::string& includerName,
                       std::string& contents, std::string& displayName) = 0;
+    // After open returned false: why, when the file was there but could not
+    // be used (a failed read, a file too large to include); empty when it
+    // was simply not found. A file that cannot be read is never taken as
+    // empty: the compile fails with this reason.
+    virtual std::string failure() const { return std::string(); }
 };
+
+// The largest file an include may bring in; a resolver refuses a larger one
+// before reading it.
+constexpr unsigned long kMaxIncludeFileBytes = 64ul << 20;
 
 struct CompileOptions {
     Dialect dialect = Dialect::D3D9;

@@ -1,0 +1,4 @@
+bool runTest()
+{
+    return true;
+}

@@ -1,0 +1,5 @@
+#include "pipe.fxh"
+bool runTest()
+{
+    return true;
+}

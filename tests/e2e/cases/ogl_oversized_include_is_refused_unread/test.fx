@@ -1,0 +1,5 @@
+#include "huge.fxh"
+bool runTest()
+{
+    return true;
+}
