@@ -310,6 +310,15 @@ void MessageMapper::addDriverLog(const std::string& log, const std::vector<int>&
         // The source compiled; it is the target that cannot run it.
         diagnostic.code = d3d ? "X4532" : "C3004";
         diagnostic.text = sourceNames(text);
+        // The source's compile has resolved every call already, so a
+        // function the driver does not know is a built-in this stage lacks
+        // (the derivatives outside pixel programs).
+        const std::string unknown = "no function with name '";
+        if (startsWith(diagnostic.text, unknown) && diagnostic.text.back() == '\'') {
+            const std::string name = diagnostic.text.substr(unknown.size(), diagnostic.text.size() - unknown.size() - 1);
+            diagnostic.text = d3d ? "'" + name + "': intrinsic function not supported in this profile"
+                                  : "function \"" + name + "\" not supported in this profile";
+        }
         // A quoted name gives the column of its use on that line.
         size_t open = diagnostic.text.find_first_of("'`");
         size_t close = open == std::string::npos ? open : diagnostic.text.find('\'', open + 1);

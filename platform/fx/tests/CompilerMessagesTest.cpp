@@ -124,9 +124,12 @@ TEST(MessageMapper, DriverLogNamesTheSourceLineAndTheSourcesIntrinsics) {
     // from nowhere in particular.
     const std::vector<int> glslLines = {0, 0, 9, 9, 0};
     const LogCase cases[] = {
+        // A built-in the stage lacks, in each dialect's words.
         {"mesa cg", Dialect::Cg, "0:3(12): error: no function with name 'dFdx'\n",
-         {"t.fx(6) : error C3004: no function with name 'ddx'"}},
-        {"mesa d3d9", Dialect::D3D9, "0:4(5): error: `mix' cannot be used here\n",
+         {"t.fx(6) : error C3004: function \"ddx\" not supported in this profile"}},
+        {"mesa d3d9", Dialect::D3D9, "0:3(12): error: no function with name 'dFdy'\n",
+         {"t.fx(6,1): error X4532: 'ddy': intrinsic function not supported in this profile"}},
+        {"mesa other", Dialect::D3D9, "0:4(5): error: `mix' cannot be used here\n",
          {"t.fx(6,1): error X4532: `lerp' cannot be used here"}},
         {"other driver's form", Dialect::Cg, "0(3) : error C7531: global function dFdy requires a fragment shader\n",
          {"t.fx(6) : error C3004: global function ddy requires a fragment shader"}},
