@@ -131,6 +131,9 @@ TEST(MessageMapper, DriverLogNamesTheSourceLineAndTheSourcesIntrinsics) {
          {"t.fx(6,1): error X4532: 'ddy': intrinsic function not supported in this profile"}},
         {"mesa other", Dialect::D3D9, "0:4(5): error: `mix' cannot be used here\n",
          {"t.fx(6,1): error X4532: `lerp' cannot be used here"}},
+        // Types by the source's names; names that only contain one stay.
+        {"types", Dialect::Cg, "0:3(1): error: cannot assign vec2 to mat2x3 (vec2x, my_vec4)\n",
+         {"t.fx(6) : error C3004: cannot assign float2 to float2x3 (vec2x, my_vec4)"}},
         {"other driver's form", Dialect::Cg, "0(3) : error C7531: global function dFdy requires a fragment shader\n",
          {"t.fx(6) : error C3004: global function ddy requires a fragment shader"}},
         // No line, or one that maps nowhere: the user's function the entry
