@@ -12,12 +12,10 @@ const char* const kTechniqueName = "Basic";
 // program, a compile without a listing); such a line is written empty.
 const char* orEmpty(const char* text) { return text ? text : ""; }
 
-// Writes `text` as one or more whole lines: a line feed ends it unless it
-// already ends in one.
+// Writes `text` and then a line feed, whatever the text ends with: a listing
+// that ends in a line feed of its own is followed by an empty line.
 void writeLines(std::ostream& out, const char* text) {
-    std::string lines = orEmpty(text);
-    out << lines;
-    if (lines.empty() || lines.back() != '\n') out << '\n';
+    out << orEmpty(text) << '\n';
     out.flush();
 }
 

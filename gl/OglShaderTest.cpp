@@ -93,9 +93,9 @@ TEST_F(OglShaderTest, FailedCompileWritesTheFileNameTheListingAndReturnsNull) {
     };
     const Case cases[] = {
         {"\n\n#error stop here\n", "dir\\t.fx",
-         "Failed to compile shader dir\\t.fx\nCG said:\n(3) : error C0102: #error: stop here\n"},
+         "Failed to compile shader dir\\t.fx\nCG said:\n(3) : error C0102: #error: stop here\n\n"},
         {"#error one\n#error two\n", "t.fx",
-         "Failed to compile shader t.fx\nCG said:\n(1) : error C0102: #error: one\n(2) : error C0102: #error: two\n"},
+         "Failed to compile shader t.fx\nCG said:\n(1) : error C0102: #error: one\n(2) : error C0102: #error: two\n\n"},
     };
     for (const Case& c : cases) {
         testing::internal::CaptureStderr();
@@ -183,7 +183,9 @@ TEST_F(OglShaderTest, PassBeyondTheTechniqueAppliesNothing) {
     shader->endPass();
 }
 
-TEST_F(OglShaderTest, DumpListsTechniquePassAndBothProgramsWithoutBlankLines) {
+// Each program text is written and then a line feed, whatever it ends with:
+// a text ending in a line feed of its own is followed by an empty line.
+TEST_F(OglShaderTest, DumpListsTechniquePassAndBothProgramsEachFollowedByALineFeed) {
     std::unique_ptr<Shader> shader = compile(pixelEffect("return true;"));
     ASSERT_TRUE(shader);
     std::ostringstream out;
@@ -204,8 +206,12 @@ TEST_F(OglShaderTest, DumpListsTechniquePassAndBothProgramsWithoutBlankLines) {
     ASSERT_LT(fragment + 2, lines.size()) << out.str();
     EXPECT_EQ(lines[fragment + 1], "Entry: PsMain");
     EXPECT_EQ(lines[fragment + 2].rfind("#version ", 0), 0u);
-    EXPECT_EQ(lines[fragment - 1], "}");
-    EXPECT_EQ(lines.back(), "}");
+    ASSERT_GE(fragment, 7u);
+    EXPECT_EQ(lines[fragment - 2], "}");
+    EXPECT_EQ(lines[fragment - 1], "");
+    EXPECT_EQ(lines[lines.size() - 2], "}");
+    EXPECT_EQ(lines.back(), "");
+    EXPECT_EQ(out.str().substr(out.str().size() - 3), "}\n\n");
     // The fragment program is the one that calls the test.
     EXPECT_NE(out.str().find("runTest", out.str().find("Profile: arbfp1")), std::string::npos);
 

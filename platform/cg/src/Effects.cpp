@@ -5,6 +5,8 @@
 #include "CompilerArguments.h"
 #include "IncludeFiles.h"
 
+#include <GL/gl.h>
+
 #include <algorithm>
 
 namespace {
@@ -21,6 +23,15 @@ std::string listingOf(const std::vector<fx::Diagnostic>& diagnostics) {
     for (const fx::Diagnostic& diagnostic : diagnostics)
         listing += fx::formatDiagnostic(diagnostic, fx::Dialect::Cg) + "\n";
     return listing;
+}
+
+// With the OpenGL states registered the effect is meant for the GL context
+// that is current, and its programs are linked while it is created: a program
+// the driver cannot run is then a compile error with its messages, not a
+// pass that fails at the draw. Without a current context (glGetString has no
+// answer then) the passes link when first validated or set.
+bool linkNow(const CGcontextObject& context) {
+    return context.glStatesRegistered && glGetString(GL_VERSION) != nullptr;
 }
 
 std::string errorLine(const std::string& text) {
@@ -61,6 +72,7 @@ CGeffect cgCreateEffect(CGcontext handle, const char* code, const char** args) {
     options.sourceName = kEffectTextName;
     options.macros = arguments.macros;
     options.includes = &includes;
+    options.linkPrograms = linkNow(*context);
 
     std::vector<fx::Diagnostic> diagnostics;
     std::unique_ptr<fx::Effect> compiled = fx::compileEffect(code, options, diagnostics);

@@ -136,4 +136,30 @@ TEST_F(CgPassStateTest, WithoutRegisteredStatesAPassChangesNothing) {
     cgDestroyContext(bare);
 }
 
+// With the GL states registered and a context current, the programs are
+// linked while the effect is created: one the GL driver refuses fails the
+// compile with a message at the effect's own line, not at the first pass.
+// Without registered states nothing is linked until a pass is used.
+TEST_F(CgPassStateTest, ProgramsTheDriverRefusesFailTheCompileWhenStatesAreRegistered) {
+    const std::string text = std::string("float4 g_vector;\n") +
+                             "float4 VsMain(float4 position : POSITION) : POSITION\n"
+                             "{\n"
+                             "    return position + ddx(g_vector.x);\n"
+                             "}\n"
+                             "float4 PsMain() : COLOR0 { return 1; }\n"
+                             "technique Basic { pass p0 {\n"
+                             "    VertexProgram = compile arbvp1 VsMain();\n"
+                             "    FragmentProgram = compile arbfp1 PsMain(); } }\n";
+    EXPECT_EQ(cgCreateEffect(context, text.c_str(), nullptr), nullptr);
+    const char* listing = cgGetLastListing(context);
+    ASSERT_NE(listing, nullptr);
+    EXPECT_STREQ(listing, "(4) : error C3004: function \"ddx\" not supported in this profile\n");
+
+    CGcontext bare = cgCreateContext();
+    CGeffect effect = cgCreateEffect(bare, text.c_str(), nullptr);
+    ASSERT_NE(effect, nullptr) << cgGetLastListing(bare);
+    EXPECT_FALSE(cgValidateTechnique(cgGetNamedTechnique(effect, "Basic")));
+    cgDestroyContext(bare);
+}
+
 } // namespace

@@ -63,6 +63,19 @@ TEST_F(EffectTest, CompileErrorsComeBackInD3dxIdiomNamingTheFileAsIncluded) {
     EXPECT_EQ(topLevel.messages.rfind("memory(", 0), 0u) << topLevel.messages;
 }
 
+// Like D3DX, every program is compiled when the effect is made: one the GL
+// driver refuses is a compile error at the source's line, never a technique
+// that quietly fails to validate.
+TEST_F(EffectTest, ProgramsTheDriverRefusesAreCompileErrorsAtTheSourcesLine) {
+    MapInclude include;
+    include.files["t.fx"] = "// derivatives\nfloat4 shifted(float4 v)\n{\n    return v + ddy(v.x);\n}\n";
+    const std::string source = "#include \"t.fx\"\n" + colourEffect("float4(0,1,0,1)", "return shifted(vPos);");
+    Compiled compiled = compileEffect(device, source, &include);
+    EXPECT_TRUE(FAILED(compiled.result));
+    EXPECT_EQ(compiled.effect, nullptr);
+    EXPECT_EQ(compiled.messages, "t.fx(4,16): error X4532: 'ddy': intrinsic function not supported in this profile");
+}
+
 TEST_F(EffectTest, IncludesOpenThroughTheHandlerWithTheirParentsText) {
     MapInclude include;
     include.files["a.fx"] = "// a.fx\n#include <b.fx>\n";

@@ -7,6 +7,38 @@
 
 namespace fx {
 
+namespace {
+
+// Links every pass now, so that what the GL driver refuses is a compile
+// error with the driver's messages traced back to the source. A pair that
+// does not link as a pair is charged to its pixel program (or its vertex
+// program when it has none).
+bool linkEveryPass(GlEffect& built, const ParsedEffect& effect, const std::vector<int>& messageLines,
+                   const CompileOptions& options, std::vector<Diagnostic>& diagnostics) {
+    bool ok = true;
+    const std::vector<TechniqueInfo>& techniques = built.techniques();
+    for (size_t t = 0; t < techniques.size(); ++t) {
+        for (size_t p = 0; p < techniques[t].passes.size(); ++p) {
+            const LinkFailure* failure = built.link(static_cast<int>(t), static_cast<int>(p));
+            if (!failure) continue;
+            ok = false;
+            const PassInfo& pass = techniques[t].passes[p];
+            int line = pass.states.empty() ? 0 : pass.states.front().line;
+            int charged = pass.pixelProgram >= 0 ? pass.pixelProgram : pass.vertexProgram;
+            if (failure->program) line = failure->program->messageLine;
+            else if (charged >= 0) line = messageLines[static_cast<size_t>(charged)];
+            MessageMapper messages(effect.dialect, effect.lineOrigins, options.sourceName, line);
+            messages.setText(&effect.hlsl);
+            static const std::vector<int> kNoLines;
+            messages.addDriverLog(failure->driverLog, failure->program ? failure->program->glslLines : kNoLines,
+                                  diagnostics);
+        }
+    }
+    return ok;
+}
+
+} // namespace
+
 std::unique_ptr<Effect> buildEffect(const ParsedEffect& parsed, const CompileOptions& options,
                                     std::vector<Diagnostic>& diagnostics) {
     bool ok = true;
@@ -46,8 +78,12 @@ std::unique_ptr<Effect> buildEffect(const ParsedEffect& parsed, const CompileOpt
         }
     }
     if (!ok) return nullptr;
-    return std::unique_ptr<Effect>(new GlEffect(effect.parameters, effect.parameterDefaults, effect.techniques,
-                                                std::move(programs), std::move(states), options.d3dClipSpace));
+    std::vector<int> messageLines;
+    for (const CompiledProgram& program : programs) messageLines.push_back(program.messageLine);
+    std::unique_ptr<GlEffect> built(new GlEffect(effect.parameters, effect.parameterDefaults, effect.techniques,
+                                                 std::move(programs), std::move(states), options.d3dClipSpace));
+    if (options.linkPrograms && !linkEveryPass(*built, effect, messageLines, options, diagnostics)) return nullptr;
+    return built;
 }
 
 } // namespace fx

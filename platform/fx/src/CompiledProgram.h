@@ -36,6 +36,12 @@ struct CompiledProgram {
     std::string entry;
     std::string glsl;
     std::string log;
+    // For each line of `glsl`, the line of the compiled text it came from
+    // (0 where none), so the GL driver's messages can name the source.
+    std::vector<int> glslLines;
+    // The line of the compiled text that messages about the program as a
+    // whole are charged to: the user's code the entry reaches first.
+    int messageLine = 0;
     std::vector<std::string> varyingsOut; // varying identifiers the vertex program writes
     std::vector<std::string> varyingsIn;  // varying identifiers the pixel program reads
     std::vector<UniformSlot> uniforms;

@@ -1,5 +1,8 @@
 #include "CompilerMessages.h"
 
+#include "GlslLines.h"
+
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <sstream>
@@ -101,9 +104,55 @@ void MessageMapper::translate(const std::string& token, const std::string& messa
     }
 }
 
+void MessageMapper::setFunctions(const FunctionLines* functions, const std::string& entry) {
+    functions_ = functions;
+    entry_ = entry;
+}
+
+int MessageMapper::programLine() const {
+    if (!functions_) return fallbackLine_;
+    auto fileOf = [&](int outputLine) -> const std::string* {
+        if (outputLine < 1 || static_cast<size_t>(outputLine) > lineOrigins_.size()) return nullptr;
+        return &lineOrigins_[static_cast<size_t>(outputLine) - 1].file;
+    };
+    // Depth first in the order of the calls, each function once.
+    std::vector<std::string> pending = {entry_};
+    std::vector<std::string> seen;
+    while (!pending.empty()) {
+        std::string function = pending.back();
+        pending.pop_back();
+        if (std::find(seen.begin(), seen.end(), function) != seen.end()) continue;
+        seen.push_back(function);
+        const int line = functions_->definition(function);
+        const std::string* file = fileOf(line);
+        if (file && *file != sourceName_) return line;
+        std::vector<std::string> callees = functions_->callees(function);
+        pending.insert(pending.end(), callees.rbegin(), callees.rend());
+    }
+    const int entryLine = functions_->definition(entry_);
+    return entryLine > 0 ? entryLine : fallbackLine_;
+}
+
+// glslang names the loop after "Recursion detected:" as "caller calling
+// callee" in mangled names; the call itself is where the loop closes.
+int MessageMapper::recursionLine(const std::string& calls, int& column) const {
+    column = 0;
+    if (!functions_) return 0;
+    const std::string separator = " calling ";
+    size_t at = calls.find(separator);
+    if (at == std::string::npos) return 0;
+    const std::string caller = trim(calls.substr(0, at));
+    const std::string callee = trim(calls.substr(at + separator.size()));
+    const int line = functions_->call(caller, callee, &column);
+    return line > 0 ? line : functions_->definition(callee);
+}
+
 void MessageMapper::addGlslangLog(const std::string& log, std::vector<Diagnostic>& diagnostics) const {
-    std::istringstream lines(log);
-    std::string line;
+    std::vector<std::string> logLines;
+    {
+        std::istringstream stream(log);
+        for (std::string text; std::getline(stream, text);) logLines.push_back(text);
+    }
     bool haveLast = false; // whether the previous message was added here
     bool sawError = false;
     int lastOutputLine = 0;
@@ -111,8 +160,8 @@ void MessageMapper::addGlslangLog(const std::string& log, std::vector<Diagnostic
     size_t lastIndex = 0;
     const std::string located = std::string(textName()) + ":";
     const std::string parenthesised = std::string(textName()) + "(";
-    while (std::getline(lines, line)) {
-        line = trim(line);
+    for (size_t index = 0; index < logLines.size(); ++index) {
+        std::string line = trim(logLines[index]);
         if (line.empty()) continue;
         // "fx(12): error at column 41, HLSL parsing failed." only adds a column.
         if (startsWith(line, parenthesised)) {
@@ -136,7 +185,7 @@ void MessageMapper::addGlslangLog(const std::string& log, std::vector<Diagnostic
         std::string rest = line.substr(isError ? 7 : 9);
         if (contains(rest, "compilation errors") || contains(rest, "compilation warnings")) continue;
 
-        int outputLine = fallbackLine_;
+        int outputLine = programLine();
         if (startsWith(rest, located)) {
             size_t pos = located.size();
             int number = readNumber(rest, pos);
@@ -151,6 +200,11 @@ void MessageMapper::addGlslangLog(const std::string& log, std::vector<Diagnostic
             size_t colon = rest.find(": ");
             if (colon != std::string::npos) rest = trim(rest.substr(colon + 2));
         }
+        int callColumn = 0; // of the call that closes a recursion
+        if (startsWith(rest, "Recursion detected") && index + 1 < logLines.size()) {
+            int callLine = recursionLine(logLines[index + 1], callColumn);
+            if (callLine > 0) outputLine = callLine;
+        }
         std::string token, message = rest;
         // glslang writes "'token' : message".
         if (startsWith(rest, "'")) {
@@ -163,7 +217,7 @@ void MessageMapper::addGlslangLog(const std::string& log, std::vector<Diagnostic
         Diagnostic diagnostic = at(outputLine);
         diagnostic.isError = isError;
         translate(token, message, diagnostic);
-        int tokenColumn = message == "Expected" ? 0 : columnOf(token, outputLine);
+        int tokenColumn = callColumn > 0 ? callColumn : message == "Expected" ? 0 : columnOf(token, outputLine);
         columnFromToken = tokenColumn > 0;
         if (columnFromToken) diagnostic.column = tokenColumn;
         size_t before = diagnostics.size();
@@ -174,8 +228,131 @@ void MessageMapper::addGlslangLog(const std::string& log, std::vector<Diagnostic
     }
 }
 
+namespace {
+
+// GLSL's names for the intrinsics and types whose HLSL and Cg names differ,
+// so that a driver's message names what the source wrote. The translation
+// keeps a logical row of a matrix as a GLSL column, so matCxR is floatCxR.
+const std::pair<const char*, const char*> kSourceNames[] = {
+    {"dFdx", "ddx"},       {"dFdy", "ddy"},       {"mix", "lerp"},         {"fract", "frac"},
+    {"inversesqrt", "rsqrt"}, {"vec2", "float2"}, {"vec3", "float3"},      {"vec4", "float4"},
+    {"ivec2", "int2"},     {"ivec3", "int3"},     {"ivec4", "int4"},       {"uvec2", "uint2"},
+    {"uvec3", "uint3"},    {"uvec4", "uint4"},    {"bvec2", "bool2"},      {"bvec3", "bool3"},
+    {"bvec4", "bool4"},    {"mat2", "float2x2"},  {"mat3", "float3x3"},    {"mat4", "float4x4"},
+    {"mat2x2", "float2x2"}, {"mat2x3", "float2x3"}, {"mat2x4", "float2x4"}, {"mat3x2", "float3x2"},
+    {"mat3x3", "float3x3"}, {"mat3x4", "float3x4"}, {"mat4x2", "float4x2"}, {"mat4x3", "float4x3"},
+    {"mat4x4", "float4x4"},
+};
+
+bool isWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+std::string sourceNames(std::string text) {
+    for (const auto& names : kSourceNames) {
+        const std::string glsl = names.first;
+        for (size_t at = text.find(glsl); at != std::string::npos; at = text.find(glsl, at + 1)) {
+            bool before = at > 0 && isWordChar(text[at - 1]);
+            bool after = at + glsl.size() < text.size() && isWordChar(text[at + glsl.size()]);
+            if (before || after) continue;
+            text.replace(at, glsl.size(), names.second);
+        }
+    }
+    return text;
+}
+
+// "0:12(5): error: text" (Mesa) or "0(12) : error C0000: text"; `glslLine`
+// is 0 when the line names no place.
+bool parseDriverLine(const std::string& line, int& glslLine, bool& isError, std::string& text) {
+    size_t pos = 0;
+    glslLine = 0;
+    if (readNumber(line, pos) >= 0 && pos < line.size()) {
+        size_t at = pos;
+        if (line[at] == ':') {
+            ++at;
+            int number = readNumber(line, at);
+            if (number >= 0 && at < line.size() && line[at] == '(') {
+                glslLine = number;
+                at = line.find(')', at);
+            } else {
+                at = std::string::npos;
+            }
+        } else if (line[at] == '(') {
+            ++at;
+            glslLine = readNumber(line, at);
+            if (glslLine < 0 || at >= line.size() || line[at] != ')') at = std::string::npos;
+        } else {
+            at = std::string::npos;
+        }
+        if (at == std::string::npos) return false;
+        pos = line.find_first_not_of(" :", at + 1);
+        if (pos == std::string::npos) return false;
+    }
+    std::string rest = line.substr(pos);
+    isError = startsWith(rest, "error");
+    if (!isError && !startsWith(rest, "warning")) return false;
+    size_t colon = rest.find(':');
+    if (colon == std::string::npos) return false;
+    text = trim(rest.substr(colon + 1));
+    return !text.empty();
+}
+
+} // namespace
+
+void MessageMapper::addDriverLog(const std::string& log, const std::vector<int>& glslLines,
+                                 std::vector<Diagnostic>& diagnostics) const {
+    const bool d3d = dialect_ == Dialect::D3D9;
+    std::istringstream lines(log);
+    bool added = false;
+    for (std::string line; std::getline(lines, line) && !added;) {
+        line = trim(line);
+        int glslLine = 0;
+        bool isError = true;
+        std::string text;
+        // Warnings are about the generated GLSL, which the source's own
+        // compile has judged already; after the first error, the driver
+        // mostly sees the same fault again from further on.
+        if (!parseDriverLine(line, glslLine, isError, text) || !isError) continue;
+        const int sourceLine = sourceLineOf(glslLines, glslLine);
+        const int outputLine = sourceLine > 0 ? sourceLine : programLine();
+        Diagnostic diagnostic = at(outputLine);
+        diagnostic.isError = isError;
+        // The source compiled; it is the target that cannot run it.
+        diagnostic.code = d3d ? "X4532" : "C3004";
+        diagnostic.text = sourceNames(text);
+        // The source's compile has resolved every call already, so a
+        // function the driver does not know is a built-in this stage lacks
+        // (the derivatives outside pixel programs).
+        const std::string unknown = "no function with name '";
+        if (startsWith(diagnostic.text, unknown) && diagnostic.text.back() == '\'') {
+            const std::string name = diagnostic.text.substr(unknown.size(), diagnostic.text.size() - unknown.size() - 1);
+            diagnostic.text = d3d ? "'" + name + "': intrinsic function not supported in this profile"
+                                  : "function \"" + name + "\" not supported in this profile";
+        }
+        // A quoted name gives the column of its use on that line.
+        size_t open = diagnostic.text.find_first_of("'`");
+        size_t close = open == std::string::npos ? open : diagnostic.text.find('\'', open + 1);
+        if (close != std::string::npos) {
+            int column = columnOf(diagnostic.text.substr(open + 1, close - open - 1), outputLine);
+            if (column > 0) diagnostic.column = column;
+        }
+        appendUnique(diagnostics, diagnostic);
+        added = true;
+    }
+    // A driver that failed without a readable word still fails the program.
+    if (!added) {
+        std::string text = trim(log);
+        for (char& c : text)
+            if (c == '\n' || c == '\r') c = ' ';
+        addProgramError(text.empty() ? "the GL driver cannot run the program" : "the GL driver cannot run the program: " + text,
+                        diagnostics);
+    }
+}
+
 void MessageMapper::addError(const std::string& text, std::vector<Diagnostic>& diagnostics) const {
     addErrorAt(fallbackLine_, text, diagnostics);
+}
+
+void MessageMapper::addProgramError(const std::string& text, std::vector<Diagnostic>& diagnostics) const {
+    addErrorAt(programLine(), text, diagnostics);
 }
 
 void MessageMapper::addErrorAt(int outputLine, const std::string& text, std::vector<Diagnostic>& diagnostics) const {

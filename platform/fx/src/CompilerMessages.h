@@ -4,6 +4,7 @@
 // turned into Diagnostics in the dialect's idiom, pointing at the file and
 // line the text came from rather than at a line of the combined text.
 
+#include "FunctionLines.h"
 #include "ParsedEffect.h"
 
 #include <string>
@@ -21,10 +22,32 @@ public:
     // column rather than at where the parser gave up.
     void setText(const std::string* text) { text_ = text; }
 
+    // Where the program's functions are, so that a message without a line of
+    // its own lands on the user's code rather than on the effect text around
+    // it: a recursion at the call that closes the loop, anything else at the
+    // program's own line (programLine). `functions` must outlive the mapper.
+    void setFunctions(const FunctionLines* functions, const std::string& entry);
+    // The line a message about the program as a whole is charged to: the
+    // first function the entry reaches (in the order of its calls) that lies
+    // in a file other than the effect text itself, such as the test file
+    // that a harness includes; else the entry's own definition; else the
+    // compile statement.
+    int programLine() const;
+
     // Parses a glslang info log ("ERROR: fx:12: 'x' : unknown variable").
     void addGlslangLog(const std::string& log, std::vector<Diagnostic>& diagnostics) const;
-    // One message about the program as a whole, at the fallback line.
+    // Parses a GL driver's info log ("0:12(5): error: ...") of a program
+    // whose GLSL lines map to lines of the compiled text through
+    // `glslLines` (see takeLineDirectives); lines it cannot map, and
+    // messages without a line, go to programLine(). Only the first error is
+    // kept: the rest mostly follow from it, and the driver's warnings are
+    // about the generated GLSL, not the source.
+    void addDriverLog(const std::string& log, const std::vector<int>& glslLines,
+                      std::vector<Diagnostic>& diagnostics) const;
+    // One message about the compile statement, at its line.
     void addError(const std::string& text, std::vector<Diagnostic>& diagnostics) const;
+    // One message about the program as a whole, at programLine().
+    void addProgramError(const std::string& text, std::vector<Diagnostic>& diagnostics) const;
     // One message at an output line of the combined text.
     void addErrorAt(int outputLine, const std::string& text, std::vector<Diagnostic>& diagnostics) const;
 
@@ -35,12 +58,17 @@ private:
     Diagnostic at(int outputLine) const;
     int columnOf(const std::string& token, int outputLine) const;
     void translate(const std::string& token, const std::string& message, Diagnostic& diagnostic) const;
+    // The line of the call that "caller calling callee" names; `column` gets
+    // its column when known, else 0.
+    int recursionLine(const std::string& calls, int& column) const;
 
     Dialect dialect_;
     const std::vector<SourceLocation>& lineOrigins_;
     std::string sourceName_;
     int fallbackLine_;
     const std::string* text_ = nullptr;
+    const FunctionLines* functions_ = nullptr;
+    std::string entry_;
 };
 
 // Appends `diagnostic` unless an identical one is already there: every

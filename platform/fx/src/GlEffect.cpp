@@ -57,7 +57,7 @@ const PassInfo* GlEffect::findPass(int technique, int pass) const {
     return &passes[static_cast<size_t>(pass)];
 }
 
-GlProgram* GlEffect::programFor(const PassInfo& pass, std::string* log) {
+GlEffect::Linked& GlEffect::linkedFor(const PassInfo& pass) {
     auto valid = [&](int index) { return index >= 0 && static_cast<size_t>(index) < compiled_.size(); };
     const int vertex = valid(pass.vertexProgram) ? pass.vertexProgram : -1;
     const int pixel = valid(pass.pixelProgram) ? pass.pixelProgram : -1;
@@ -67,11 +67,23 @@ GlProgram* GlEffect::programFor(const PassInfo& pass, std::string* log) {
         Linked entry;
         entry.program = GlProgram::link(vertex >= 0 ? &compiled_[static_cast<size_t>(vertex)] : nullptr,
                                         pixel >= 0 ? &compiled_[static_cast<size_t>(pixel)] : nullptr, d3dClipSpace_,
-                                        entry.log);
+                                        entry.log, &entry.failure);
         found = linked_.emplace(key, std::move(entry)).first;
     }
-    if (!found->second.program && log) *log = found->second.log;
-    return found->second.program.get();
+    return found->second;
+}
+
+GlProgram* GlEffect::programFor(const PassInfo& pass, std::string* log) {
+    Linked& linked = linkedFor(pass);
+    if (!linked.program && log) *log = linked.log;
+    return linked.program.get();
+}
+
+const LinkFailure* GlEffect::link(int technique, int pass) {
+    const PassInfo* info = findPass(technique, pass);
+    if (!info) return nullptr;
+    Linked& linked = linkedFor(*info);
+    return linked.program ? nullptr : &linked.failure;
 }
 
 bool GlEffect::validatePass(int technique, int pass, std::string* log) {

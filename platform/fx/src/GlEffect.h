@@ -39,8 +39,14 @@ public:
     void endPass() override;
     void setPositionFixup(const float fixup[4]) override;
 
+    // Links the pass's programs if that has not happened yet. Null when they
+    // link (or there is no such pass); else what the driver refused.
+    const LinkFailure* link(int technique, int pass);
+
 private:
     const PassInfo* findPass(int technique, int pass) const;
+    struct Linked;
+    Linked& linkedFor(const PassInfo& pass);
     GlProgram* programFor(const PassInfo& pass, std::string* log);
     bool changed(bool ok);
     // Readies the loop guard when a program of `pass` has one.
@@ -63,6 +69,7 @@ private:
     struct Linked {
         std::unique_ptr<GlProgram> program;
         std::string log;
+        LinkFailure failure;
     };
     std::map<std::pair<int, int>, Linked> linked_;
 

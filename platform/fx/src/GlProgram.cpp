@@ -28,10 +28,11 @@ std::string passThroughPixel(const std::vector<std::string>& vertexOutputs) {
     return text + "}\n";
 }
 
-GLuint compileShader(GLenum type, const std::string& source, std::string& log) {
+GLuint compileShader(GLenum type, const std::string& source, std::string& log, std::string& driverLog) {
     GLuint shader = glCreateShader(type);
     if (shader == 0) {
-        log += "cannot create a GL shader object\n";
+        driverLog = "cannot create a GL shader object";
+        log += driverLog + "\n";
         return 0;
     }
     const char* text = source.c_str();
@@ -45,6 +46,7 @@ GLuint compileShader(GLenum type, const std::string& source, std::string& log) {
         glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &size);
         std::string info(static_cast<size_t>(std::max(size, 1)), '\0');
         glGetShaderInfoLog(shader, size, nullptr, &info[0]);
+        driverLog = info.c_str();
         log += std::string(type == GL_VERTEX_SHADER ? "vertex" : "pixel") + " program: " + info.c_str() + "\n";
         glDeleteShader(shader);
         return 0;
@@ -136,16 +138,21 @@ std::string GlProgram::pixelSourceFor(const CompiledProgram& pixel, const std::v
 }
 
 std::unique_ptr<GlProgram> GlProgram::link(const CompiledProgram* vertex, const CompiledProgram* pixel,
-                                           bool d3dClipSpace, std::string& log) {
+                                           bool d3dClipSpace, std::string& log, LinkFailure* failure) {
     static const std::vector<std::string> kPassThroughOutputs = {"_fxV_COLOR0"};
     const std::vector<std::string>& vertexOutputs = vertex ? vertex->varyingsOut : kPassThroughOutputs;
     std::string vertexSource = vertex ? vertex->glsl : passThroughVertex(d3dClipSpace);
     std::string pixelSource = pixel ? pixelSourceFor(*pixel, vertexOutputs) : passThroughPixel(vertexOutputs);
 
-    GLuint vs = compileShader(GL_VERTEX_SHADER, vertexSource, log);
-    GLuint ps = vs ? compileShader(GL_FRAGMENT_SHADER, pixelSource, log) : 0;
+    std::string driverLog;
+    GLuint vs = compileShader(GL_VERTEX_SHADER, vertexSource, log, driverLog);
+    GLuint ps = vs ? compileShader(GL_FRAGMENT_SHADER, pixelSource, log, driverLog) : 0;
     if (!vs || !ps) {
         if (vs) glDeleteShader(vs);
+        if (failure) {
+            failure->program = vs ? pixel : vertex;
+            failure->driverLog = driverLog;
+        }
         return nullptr;
     }
     std::unique_ptr<GlProgram> result(new GlProgram());
@@ -165,6 +172,10 @@ std::unique_ptr<GlProgram> GlProgram::link(const CompiledProgram* vertex, const 
         std::string info(static_cast<size_t>(std::max(size, 1)), '\0');
         glGetProgramInfoLog(result->program_, size, nullptr, &info[0]);
         log += std::string("link: ") + info.c_str() + "\n";
+        if (failure) {
+            failure->program = nullptr;
+            failure->driverLog = info.c_str();
+        }
         return nullptr;
     }
     if (vertex) result->bindUniforms(*vertex);

@@ -14,13 +14,20 @@
 
 namespace fx {
 
+// What the GL driver refused when a pair did not link.
+struct LinkFailure {
+    const CompiledProgram* program = nullptr; // the program it did not compile; null when the pair did not link
+    std::string driverLog;                    // the driver's info log as it wrote it
+};
+
 class GlProgram {
 public:
-    // Compiles and links; null with the GL log in `log` when that fails.
-    // A missing stage (null) runs as fixed function would: positions pass
-    // through and the pixel takes the vertex colour, or white.
+    // Compiles and links; null with the GL log in `log` (and, when given,
+    // what failed in `failure`) when that fails. A missing stage (null) runs
+    // as fixed function would: positions pass through and the pixel takes
+    // the vertex colour, or white.
     static std::unique_ptr<GlProgram> link(const CompiledProgram* vertex, const CompiledProgram* pixel,
-                                           bool d3dClipSpace, std::string& log);
+                                           bool d3dClipSpace, std::string& log, LinkFailure* failure = nullptr);
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;

@@ -2,6 +2,8 @@
 
 #include "CompileArguments.h"
 #include "CompilerMessages.h"
+#include "FunctionLines.h"
+#include "GlslLines.h"
 #include "GlslangProcess.h"
 #include "LoopGuard.h"
 #include "StageIo.h"
@@ -32,6 +34,14 @@ const std::string& cgPreamble() {
         return preamble;
     }();
     return text;
+}
+
+// The text of a log without its surrounding blanks, or `otherwise` if empty.
+std::string trimmed(const std::string& text, const char* otherwise) {
+    size_t begin = text.find_first_not_of(" \t\r\n");
+    if (begin == std::string::npos) return otherwise;
+    size_t end = text.find_last_not_of(" \t\r\n");
+    return text.substr(begin, end - begin + 1);
 }
 
 const char* stageLetter(Stage stage) { return stage == Stage::Vertex ? "v" : "p"; }
@@ -69,7 +79,7 @@ ScalarKind scalarKind(const spirv_cross::SPIRType& type) {
 class Translator {
 public:
     Translator(const ParsedEffect& effect, const ProgramRequest& request, const CompileOptions& options,
-               const MessageMapper& messages, std::vector<Diagnostic>& diagnostics)
+               MessageMapper& messages, std::vector<Diagnostic>& diagnostics)
         : effect_(effect), request_(request), options_(options), messages_(messages), diagnostics_(diagnostics) {}
 
     bool toSpirv(std::vector<uint32_t>& spirv, std::string& log) {
@@ -94,6 +104,10 @@ public:
             messages_.addGlslangLog(shader.getInfoLog(), diagnostics_);
             return false;
         }
+        // Messages without a line of their own, from here on, are placed by
+        // the functions of the parsed program.
+        functions_.collect(*shader.getIntermediate());
+        messages_.setFunctions(&functions_, request_.entry);
         // Warnings of a good compile are the user's to see, as with fxc.
         log += shader.getInfoLog();
         messages_.addGlslangLog(shader.getInfoLog(), diagnostics_);
@@ -115,9 +129,13 @@ public:
         messages_.addGlslangLog(linkLog, diagnostics_);
         spv::SpvBuildLogger logger;
         glslang::SpvOptions spvOptions;
+        // OpLine for every statement, from which the GLSL gets its #line
+        // directives (see toGlsl).
+        spvOptions.generateDebugInfo = true;
         glslang::GlslangToSpv(*program.getIntermediate(language), spirv, &logger, &spvOptions);
         std::string spvMessages = logger.getAllMessages();
         log += spvMessages;
+        if (spirv.empty()) messages_.addProgramError(trimmed(spvMessages, "cannot generate SPIR-V"), diagnostics_);
         return !spirv.empty();
     }
 
@@ -134,6 +152,9 @@ public:
             glslOptions.es = false;
             glslOptions.enable_420pack_extension = false;
             glslOptions.emit_uniform_buffer_as_plain_uniforms = true;
+            // The source line of each statement, so that the GL driver's
+            // messages can be traced back; taken out again below.
+            glslOptions.emit_line_directives = true;
             compiler.set_common_options(glslOptions);
             std::string glsl = compiler.compile();
             for (const MemberName& name : memberNames_)
@@ -149,10 +170,13 @@ public:
                 messages_.addError(error, diagnostics_);
                 return false;
             }
+            out.glslLines = takeLineDirectives(glsl);
+            out.messageLine = messages_.programLine();
             out.glsl = std::move(glsl);
             return true;
         } catch (const std::exception& failure) {
-            messages_.addError(std::string("cannot translate the program to GLSL: ") + failure.what(), diagnostics_);
+            messages_.addProgramError(std::string("cannot translate the program to GLSL: ") + failure.what(),
+                                      diagnostics_);
             return false;
         }
     }
@@ -259,7 +283,8 @@ private:
     const ParsedEffect& effect_;
     const ProgramRequest& request_;
     const CompileOptions& options_;
-    const MessageMapper& messages_;
+    MessageMapper& messages_;
+    FunctionLines functions_;
     std::vector<Diagnostic>& diagnostics_;
 };
 
@@ -281,7 +306,7 @@ bool compileProgram(const ParsedEffect& effect, int index, const CompileOptions&
     // A failure always leaves an error; one seen already may have been merged.
     bool anyError = false;
     for (const Diagnostic& diagnostic : diagnostics) anyError = anyError || diagnostic.isError;
-    if (!ok && !anyError) messages.addError("cannot compile '" + request.entry + "'", diagnostics);
+    if (!ok && !anyError) messages.addProgramError("cannot compile '" + request.entry + "'", diagnostics);
     return ok;
 }
 

@@ -305,5 +305,67 @@ TEST(CompileEffect, ResolverFailuresAreCompileErrors) {
     }
 }
 
+
+// What only the GL driver finds (derivatives outside pixel programs) and
+// what glslang finds only when linking (recursion) are compile errors when
+// the programs are linked at creation, each named once at the test file's
+// line although both programs of the pass compile the whole text.
+TEST(CompileEffect, FaultsFoundAfterParsingNameTheTestFileOnce) {
+    GlTestContext context;
+    ASSERT_TRUE(context.ok());
+    Files files;
+    files.files["t/derivative.fx"] = "// derivative\nbool runTest()\n{\n    return ddx(g_testVector.x) == 0;\n}\n";
+    files.files["t/recursive.fx"] =
+        "int f(int n)\n{\n    return n <= 0 ? 0 : n + f(n - 1);\n}\nbool runTest() { return f(3) == 6; }\n";
+    struct Case {
+        const char* file;
+        Dialect dialect;
+        bool vertex;
+        const char* expected; // empty: it compiles
+    } cases[] = {
+        {"t/derivative.fx", Dialect::D3D9, true,
+         "t/derivative.fx(4,12): error X4532: 'ddx': intrinsic function not supported in this profile"},
+        {"t/derivative.fx", Dialect::Cg, true,
+         "t/derivative.fx(4) : error C3004: function \"ddx\" not supported in this profile"},
+        {"t/derivative.fx", Dialect::D3D9, false, ""},
+        {"t/derivative.fx", Dialect::Cg, false, ""},
+        {"t/recursive.fx", Dialect::D3D9, false, "t/recursive.fx(3,29): error X3500: recursive function calls are not allowed"},
+        {"t/recursive.fx", Dialect::Cg, true, "t/recursive.fx(3) : error C1011: recursive function calls are not allowed"},
+    };
+    for (const Case& c : cases) {
+        CompileOptions options;
+        options.dialect = c.dialect;
+        options.sourceName = c.dialect == Dialect::D3D9 ? "memory" : "";
+        options.includes = &files;
+        options.linkPrograms = true;
+        options.macros.push_back({c.dialect == Dialect::D3D9 ? "NIMBRA_DIRECTX" : "NIMBRA_OPENGL", "", false});
+        std::vector<Diagnostic> diagnostics;
+        std::string source = c.vertex ? vertexHarnessText(c.file) : pixelHarnessText(c.file);
+        std::unique_ptr<Effect> effect = compileEffect(source, options, diagnostics);
+        std::string messages;
+        for (const Diagnostic& d : diagnostics) messages += formatDiagnostic(d, c.dialect) + "\n";
+        const std::string expected = *c.expected ? std::string(c.expected) + "\n" : "";
+        EXPECT_EQ(messages, expected) << c.file << (c.vertex ? " vertex" : " pixel");
+        EXPECT_EQ(effect == nullptr, *c.expected != 0) << c.file;
+    }
+}
+
+// Without linking at creation the driver is not asked: the effect is made
+// and the pass fails when it is first validated, as it always could.
+TEST(CompileEffect, WithoutLinkingAtCreationThePassFailsWhenValidated) {
+    GlTestContext context;
+    ASSERT_TRUE(context.ok());
+    Files files;
+    files.files["d.fx"] = "bool runTest() { return ddx(g_testVector.x) == 0; }\n";
+    CompileOptions options;
+    options.dialect = Dialect::D3D9;
+    options.includes = &files;
+    options.macros.push_back({"NIMBRA_DIRECTX", "", false});
+    std::vector<Diagnostic> diagnostics;
+    std::unique_ptr<Effect> effect = compileEffect(vertexHarnessText("d.fx"), options, diagnostics);
+    ASSERT_TRUE(effect);
+    EXPECT_FALSE(effect->validatePass(0, 0, nullptr));
+}
+
 } // namespace
 } // namespace fx::test

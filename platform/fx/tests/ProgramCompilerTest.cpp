@@ -85,9 +85,10 @@ const ErrorCase kErrorCases[] = {
      "semantic 'TEXCOORD0' of 'Q' is not valid as a pixel output"},
     {"VertexInputWithoutSemantic", Dialect::Cg, "float4 W(float4 p) : POSITION { return p; }" + kGoodPair,
      {{Stage::Vertex, "W", {}}}, "test.fx", lastLine("x" + kGoodPair), "C0000", "input 'p' has no semantic"},
+    // glslang finds it when linking and names no line; it belongs at the
+    // call that closes the loop.
     {"RecursionD3D", Dialect::D3D9, "float f(float x) { return x > 0 ? f(x - 1) : 0; }" + kGoodPair,
-     {{Stage::Pixel, "P", {}}}, "test.fx", lastLine("x" + kGoodPair), "X3500",
-     "recursive function calls are not allowed"},
+     {{Stage::Pixel, "P", {}}}, "tests/mine.fx", 7, "X3500", "recursive function calls are not allowed", 35},
     {"CompileArgumentNotAValue", Dialect::D3D9,
      "float4 U(uniform float4 k) : COLOR { return k; }" + kGoodPair, {{Stage::Pixel, "U", {"g_nothing + 1"}}},
      "test.fx", lastLine("x" + kGoodPair), "X3000",

@@ -107,6 +107,11 @@ HRESULT WINAPI D3DXCreateEffectEx(LPDIRECT3DDEVICE9 device, LPCVOID sourceData, 
     options.sourceName = kSourceName;
     options.macros = macrosFrom(defines);
     options.d3dClipSpace = true;
+    // Like D3DX, which has every program compiled when the effect is made:
+    // what the GL driver refuses is a compile error with its messages, never
+    // a technique that quietly fails to validate. The device's context is
+    // current (above).
+    options.linkPrograms = true;
     std::vector<fx::Diagnostic> diagnostics;
     std::unique_ptr<fx::Effect> compiled;
     {

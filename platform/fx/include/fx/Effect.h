@@ -49,6 +49,12 @@ struct CompileOptions {
     // Direct3D 9 clip space on GL: every vertex program applies the
     // position fixup (see Effect::setPositionFixup) and maps depth 0..1 to GL's -1..1.
     bool d3dClipSpace = false;
+    // Compile and link every pass's programs on GL before compileEffect
+    // returns (a GL context must be current): a program that the GL driver
+    // refuses then fails the compile, with messages that name the source,
+    // instead of failing the first draw. Off: passes link when first
+    // validated or begun.
+    bool linkPrograms = false;
 };
 
 struct Diagnostic {

@@ -1,0 +1,6 @@
+#include "lib/sum.fxh"
+
+bool runTest()
+{
+    return sumTo(3) == 6;
+}
