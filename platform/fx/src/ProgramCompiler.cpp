@@ -3,7 +3,10 @@
 #include "CompileArguments.h"
 #include "CompilerMessages.h"
 #include "GlslangProcess.h"
+#include "LanguagePreamble.h"
 #include "StageIo.h"
+#include "TreeCorrections.h"
+#include "UnitMatrixTypes.h"
 
 #include <glslang/Public/ResourceLimits.h>
 #include <glslang/Public/ShaderLang.h>
@@ -15,23 +18,6 @@
 namespace fx {
 
 namespace {
-
-// Cg's fixed-point types run as float here, as they do on every profile that
-// has no fixed-point unit; half is known to the HLSL front end already.
-const std::string& cgPreamble() {
-    static const std::string text = [] {
-        std::string preamble = "typedef float fixed;\n";
-        for (int n = 1; n <= 4; ++n)
-            preamble += "typedef float" + std::to_string(n) + " fixed" + std::to_string(n) + ";\n";
-        for (int r = 1; r <= 4; ++r)
-            for (int c = 1; c <= 4; ++c) {
-                std::string dims = std::to_string(r) + "x" + std::to_string(c);
-                preamble += "typedef float" + dims + " fixed" + dims + ";\n";
-            }
-        return preamble;
-    }();
-    return text;
-}
 
 const char* stageLetter(Stage stage) { return stage == Stage::Vertex ? "v" : "p"; }
 
@@ -75,8 +61,9 @@ public:
         ensureGlslangProcess();
         const EShLanguage language = request_.stage == Stage::Vertex ? EShLangVertex : EShLangFragment;
         glslang::TShader shader(language);
-        const char* text = effect_.hlsl.c_str();
-        const int length = static_cast<int>(effect_.hlsl.size());
+        const std::string& source = paddedText();
+        const char* text = source.c_str();
+        const int length = static_cast<int>(source.size());
         const char* name = MessageMapper::textName();
         shader.setStringsWithLengthsAndNames(&text, &length, &name, 1);
         shader.setEntryPoint("main");
@@ -86,7 +73,7 @@ public:
         shader.setEnvTarget(glslang::EShTargetSpv, glslang::EShTargetSpv_1_0);
         // Keeps each input's and output's semantic in the SPIR-V.
         shader.setEnvTargetHlslFunctionality1();
-        if (effect_.dialect == Dialect::Cg) shader.setPreamble(cgPreamble().c_str());
+        shader.setPreamble(languagePreamble(effect_.dialect).c_str());
         const EShMessages flags =
             static_cast<EShMessages>(EShMsgSpvRules | EShMsgReadHlsl | EShMsgHlslDX9Compatible);
         if (!shader.parse(GetDefaultResources(), 100, false, flags)) {
@@ -112,6 +99,7 @@ public:
         }
         log += linkLog;
         messages_.addGlslangLog(linkLog, diagnostics_);
+        correctTree(*program.getIntermediate(language), source, MessageMapper::textName());
         spv::SpvBuildLogger logger;
         glslang::SpvOptions spvOptions;
         glslang::GlslangToSpv(*program.getIntermediate(language), spirv, &logger, &spvOptions);
@@ -157,6 +145,11 @@ public:
     }
 
 private:
+    const std::string& paddedText() {
+        if (padded_.empty()) padded_ = padUnitMatrixTypes(effect_.hlsl);
+        return padded_;
+    }
+
     void collectStageVariables(spirv_cross::CompilerGLSL& compiler, std::vector<StageVariable>& variables) {
         spirv_cross::ShaderResources resources = compiler.get_shader_resources();
         int counter = 0;
@@ -254,6 +247,7 @@ private:
         std::string suffix;
     };
     std::vector<MemberName> memberNames_;
+    std::string padded_;
 
     const ParsedEffect& effect_;
     const ProgramRequest& request_;

@@ -1,0 +1,16 @@
+#pragma once
+
+// HLSL text glslang reads ahead of every program: our own definitions of the
+// standard-library functions its HLSL front end gets wrong (it folds them
+// with GLSL's meaning, or emits code no GLSL compiler takes), each called
+// through a macro of the library function's name, and Cg's `fixed` types.
+
+#include "fx/Effect.h"
+
+#include <string>
+
+namespace fx {
+
+const std::string& languagePreamble(Dialect dialect);
+
+} // namespace fx
