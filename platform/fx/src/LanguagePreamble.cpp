@@ -1,8 +1,11 @@
 #include "LanguagePreamble.h"
 
+#include "ElementwiseProducts.h"
+#include "RemainderCalls.h"
 #include "UnitMatrixTypes.h"
 
 #include <functional>
+#include <vector>
 
 namespace fx {
 
@@ -141,27 +144,43 @@ std::string cgTypes() {
     return preamble;
 }
 
-std::string build(Dialect dialect) {
-    std::string text = dialect == Dialect::Cg ? cgTypes() : "";
-    text += unitMatrixConstructors() + fmodFunctions() + anyAllFunctions() + litFunction(dialect) + ldexpFrexpFunctions() + inverseSineCosine();
-    // Defined after the functions, whose bodies mean the built-ins.
-    text += "#define fmod(x, y) _fxFmod(x, y)\n"
-            "#define any(x) _fxAny(x)\n"
-            "#define all(x) _fxAll(x)\n"
-            "#define lit(l, h, m) _fxLit(l, h, m)\n"
-            "#define ldexp(x, e) _fxLdexp(x, e)\n"
-            "#define frexp(x, e) _fxFrexp(x, e)\n"
-            "#define asin(x) _fxAsin(x)\n"
-            "#define acos(x) _fxAcos(x)\n";
-    return text;
+struct Section {
+    std::vector<const char*> words; // any of them in the program text asks for the section
+    std::string text;
+};
+
+// Each section with the macros that route the library's names to it, which
+// come after the functions, whose bodies mean the built-ins.
+std::vector<Section> buildSections() {
+    return {
+        {{"_fl1x", "_fl2x1", "_fl3x1", "_fl4x1", "_h1x", "_h2x1", "_h3x1", "_h4x1"}, unitMatrixConstructors()},
+        {{"_fxMul"}, elementwiseProductFunctions()},
+        {{"_fxRem"}, remainderFunctions()},
+        {{"fmod"}, fmodFunctions() + "#define fmod(x, y) _fxFmod(x, y)\n"},
+        {{"any", "all"}, anyAllFunctions() + "#define any(x) _fxAny(x)\n#define all(x) _fxAll(x)\n"},
+        {{"ldexp", "frexp"},
+         ldexpFrexpFunctions() + "#define ldexp(x, e) _fxLdexp(x, e)\n#define frexp(x, e) _fxFrexp(x, e)\n"},
+        {{"asin", "acos"}, inverseSineCosine() + "#define asin(x) _fxAsin(x)\n#define acos(x) _fxAcos(x)\n"},
+    };
 }
 
 } // namespace
 
-const std::string& languagePreamble(Dialect dialect) {
-    static const std::string d3d9 = build(Dialect::D3D9);
-    static const std::string cg = build(Dialect::Cg);
-    return dialect == Dialect::Cg ? cg : d3d9;
+std::string languagePreamble(Dialect dialect, const std::string& program) {
+    static const std::vector<Section> sections = buildSections();
+    static const std::string cgLit = litFunction(Dialect::Cg) + "#define lit(l, h, m) _fxLit(l, h, m)\n";
+    static const std::string d3d9Lit = litFunction(Dialect::D3D9) + "#define lit(l, h, m) _fxLit(l, h, m)\n";
+    static const std::string cgTypeNames = cgTypes();
+    // Only what the program may call: the preamble is parsed with every program.
+    std::string text = dialect == Dialect::Cg ? cgTypeNames : "";
+    for (const Section& section : sections)
+        for (const char* word : section.words)
+            if (program.find(word) != std::string::npos) {
+                text += section.text;
+                break;
+            }
+    if (program.find("lit") != std::string::npos) text += dialect == Dialect::Cg ? cgLit : d3d9Lit;
+    return text;
 }
 
 } // namespace fx

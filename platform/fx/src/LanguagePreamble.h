@@ -11,6 +11,8 @@
 
 namespace fx {
 
-const std::string& languagePreamble(Dialect dialect);
+// The preamble for `program`, the text glslang is given after it: only the
+// definitions whose names the program uses.
+std::string languagePreamble(Dialect dialect, const std::string& program);
 
 } // namespace fx

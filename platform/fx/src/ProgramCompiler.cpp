@@ -2,6 +2,8 @@
 
 #include "CompileArguments.h"
 #include "CompilerMessages.h"
+#include "ElementwiseProducts.h"
+#include "RemainderCalls.h"
 #include "GlslangProcess.h"
 #include "LanguagePreamble.h"
 #include "StageIo.h"
@@ -14,6 +16,7 @@
 #include <spirv_cross/spirv_glsl.hpp>
 
 #include <exception>
+#include <memory>
 
 namespace fx {
 
@@ -60,32 +63,31 @@ public:
     bool toSpirv(std::vector<uint32_t>& spirv, std::string& log) {
         ensureGlslangProcess();
         const EShLanguage language = request_.stage == Stage::Vertex ? EShLangVertex : EShLangFragment;
-        glslang::TShader shader(language);
-        const std::string& source = paddedText();
-        const char* text = source.c_str();
-        const int length = static_cast<int>(source.size());
-        const char* name = MessageMapper::textName();
-        shader.setStringsWithLengthsAndNames(&text, &length, &name, 1);
-        shader.setEntryPoint("main");
-        shader.setSourceEntryPoint(request_.entry.c_str());
-        shader.setEnvInput(glslang::EShSourceHlsl, language, glslang::EShClientOpenGL, 100);
-        shader.setEnvClient(glslang::EShClientOpenGL, glslang::EShTargetOpenGL_450);
-        shader.setEnvTarget(glslang::EShTargetSpv, glslang::EShTargetSpv_1_0);
-        // Keeps each input's and output's semantic in the SPIR-V.
-        shader.setEnvTargetHlslFunctionality1();
-        shader.setPreamble(languagePreamble(effect_.dialect).c_str());
-        const EShMessages flags =
-            static_cast<EShMessages>(EShMsgSpvRules | EShMsgReadHlsl | EShMsgHlslDX9Compatible);
-        if (!shader.parse(GetDefaultResources(), 100, false, flags)) {
-            messages_.addGlslangLog(shader.getInfoLog(), diagnostics_);
+        source_ = padUnitMatrixTypes(effect_.hlsl);
+        std::unique_ptr<glslang::TShader> parsed;
+        const std::string asWritten = source_;
+        if (rewriteRemainders(source_)) {
+            parsed = parse(language);
+            if (!parsed) source_ = asWritten;
+        }
+        for (int rewrites = 0; !parsed; ++rewrites) {
+            parsed = parse(language);
+            if (parsed) break;
+            // Each round mends one product glslang refused; a text with
+            // more of them than that is not worth parsing again.
+            if (rewrites < kMaxProductRewrites &&
+                rewriteFailedProduct(lastLog_, MessageMapper::textName(), source_))
+                continue;
+            messages_.addGlslangLog(lastLog_, diagnostics_);
             return false;
         }
+        glslang::TShader& shader = *parsed;
         // Warnings of a good compile are the user's to see, as with fxc.
         log += shader.getInfoLog();
         messages_.addGlslangLog(shader.getInfoLog(), diagnostics_);
         glslang::TProgram program;
         program.addShader(&shader);
-        bool linked = program.link(flags);
+        bool linked = program.link(glslangFlags());
         std::string linkLog = program.getInfoLog();
         if (!linked || linkLog.find("Entry point not found") != std::string::npos) {
             if (linkLog.find("Entry point not found") != std::string::npos)
@@ -99,7 +101,7 @@ public:
         }
         log += linkLog;
         messages_.addGlslangLog(linkLog, diagnostics_);
-        correctTree(*program.getIntermediate(language), source, MessageMapper::textName());
+        correctTree(*program.getIntermediate(language), source_, MessageMapper::textName());
         spv::SpvBuildLogger logger;
         glslang::SpvOptions spvOptions;
         glslang::GlslangToSpv(*program.getIntermediate(language), spirv, &logger, &spvOptions);
@@ -145,9 +147,32 @@ public:
     }
 
 private:
-    const std::string& paddedText() {
-        if (padded_.empty()) padded_ = padUnitMatrixTypes(effect_.hlsl);
-        return padded_;
+    static constexpr int kMaxProductRewrites = 64;
+
+    static EShMessages glslangFlags() {
+        return static_cast<EShMessages>(EShMsgSpvRules | EShMsgReadHlsl | EShMsgHlslDX9Compatible);
+    }
+
+    // source_ parsed as this program's stage and entry; null when glslang
+    // refuses it, its log then in lastLog_.
+    std::unique_ptr<glslang::TShader> parse(EShLanguage language) {
+        auto shader = std::make_unique<glslang::TShader>(language);
+        const char* text = source_.c_str();
+        const int length = static_cast<int>(source_.size());
+        const char* name = MessageMapper::textName();
+        shader->setStringsWithLengthsAndNames(&text, &length, &name, 1);
+        shader->setEntryPoint("main");
+        shader->setSourceEntryPoint(request_.entry.c_str());
+        shader->setEnvInput(glslang::EShSourceHlsl, language, glslang::EShClientOpenGL, 100);
+        shader->setEnvClient(glslang::EShClientOpenGL, glslang::EShTargetOpenGL_450);
+        shader->setEnvTarget(glslang::EShTargetSpv, glslang::EShTargetSpv_1_0);
+        // Keeps each input's and output's semantic in the SPIR-V.
+        shader->setEnvTargetHlslFunctionality1();
+        preamble_ = languagePreamble(effect_.dialect, source_);
+        shader->setPreamble(preamble_.c_str());
+        if (shader->parse(GetDefaultResources(), 100, false, glslangFlags())) return shader;
+        lastLog_ = shader->getInfoLog();
+        return nullptr;
     }
 
     void collectStageVariables(spirv_cross::CompilerGLSL& compiler, std::vector<StageVariable>& variables) {
@@ -247,7 +272,9 @@ private:
         std::string suffix;
     };
     std::vector<MemberName> memberNames_;
-    std::string padded_;
+    std::string source_; // the text glslang parses
+    std::string lastLog_;
+    std::string preamble_; // glslang reads it during the parse
 
     const ParsedEffect& effect_;
     const ProgramRequest& request_;

@@ -37,6 +37,7 @@ const Check kChecks[] = {
     // ---- float scalars ----
     {"FloatArithmetic", "float a = R(1.5), b = R(2.25);\n"
         "return a + b == 3.75 && a - b == -0.75 && a * R(-2.0) == -3.0 && R(3.0) / R(-4.0) == -0.75;"},
+    {"FloatRemainderHasTheSignOfX", "return R(-5.5) % R(2.0) == -1.5 && R(5.5) % R(-2.0) == 1.5 && R(7.0) % R(2.5) == 2.0;"},
     {"FloatUnary", "float a = R(2.5); return -a == -2.5 && +a == 2.5 && !R(0.0) && !!a;"},
     {"FloatIncrementDecrement", "float a = R(1.5); float b = a++; float c = ++a; float d = a--; float e = --a;\n"
         "return b == 1.5 && c == 3.5 && d == 3.5 && e == 1.5 && a == 1.5;"},
@@ -104,6 +105,12 @@ const Check kChecks[] = {
     // ---- matrices ----
     {"MatrixStarIsElementwise", "float2x2 a = R(float2x2(1, 2, 3, 4)); float2x2 p = a * a;\n"
         "return p[0][0] == 1 && p[0][1] == 4 && p[1][0] == 9 && p[1][1] == 16;"},
+    {"MatrixStarIsElementwiseForEveryShape", "float2x3 a = R(float2x3(1, 2, 3, 4, 5, 6)); float2x3 p = a * a;\n"
+        "float3x2 b = R(float3x2(1, 2, 3, 4, 5, 6)); float3x2 q = 2 * b * b / 2; float2x3 r = (a + 1) * -a;\n"
+        "float4x3 c = R(float4x3(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12)); float4x3 s = c\n"
+        "    * (float4x3)g_testMatrix;\n"
+        "return p[1][2] == 36 && p[0][1] == 4 && q[2][1] == 36 && q[1][0] == 9 && r[0][0] == -2 && r[1][2] == -42\n"
+        "    && s[3][2] == 12 * 14 && s[1][0] == 4 * 4;"},
     {"MatrixStarAssignIsElementwise", "float2x2 a = R(float2x2(1, 2, 3, 4)); a *= float2x2(2, 2, 3, 3);\n"
         "return a[0][0] == 2 && a[0][1] == 4 && a[1][0] == 9 && a[1][1] == 12;"},
     {"MatrixMulIsTheProduct", "float2x2 a = R(float2x2(1, 2, 3, 4)); float2x2 p = mul(a, float2x2(5, 6, 7, 8));\n"
@@ -133,6 +140,11 @@ const Check kChecks[] = {
         "return m[0][0] == 2 && m[1][1] == 2 && m[0][1] == 5 && m[1][0] == 6;"},
     {"MatrixConversions", "float3x3 m = R(float3x3(1, 2, 3, 4, 5, 6, 7, 8, 9)); float2x2 t = (float2x2)m; float2x2 s = R(3.0);\n"
         "return t[0][0] == 1 && t[0][1] == 2 && t[1][0] == 4 && t[1][1] == 5 && s[1][0] == 3;"},
+    {"OneRowAndOneColumnMatrices", "float1x3 row = float1x3(R(1.0), 2, 3); float3x1 col = float3x1(R(4.0), 5, 6);\n"
+        "float1x1 one = float1x1(R(7.0)); float1x3 copy = float1x3(R(float3(1, 2, 3))); copy._m01 = 9;\n"
+        "return row._m02 == 3 && row[0][1] == 2 && all(row[0] == float3(1, 2, 3)) && col._m20 == 6 && col[1][0] == 5\n"
+        "    && col._31 == 6 && one._m00 == 7 && one._11 == 7 && mul(row, col)._m00 == 32 && mul(col, row)._m22 == 18\n"
+        "    && (row * row)._m01 == 4 && (col + 1)._m10 == 6 && copy[0][1] == 9 && copy._13 == 3;"},
     // ---- the standard library ----
     {"Abs", "return abs(R(-2.5)) == 2.5 && all(abs(R(float3(-1, 0, 2))) == float3(1, 0, 2));"},
     {"Abs", "return abs(RI(-3)) == 3;"},
