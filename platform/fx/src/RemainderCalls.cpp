@@ -26,14 +26,19 @@ std::string remainderFunctions() {
     std::string text;
     // The body's `%` is a run-time one, which the tree corrections give
     // HLSL's meaning (the sign of x).
-    for (const char* name : {"int", "float"}) {
-        const std::string base = name;
-        text += base + " _fxRem(" + base + " a, " + base + " b) { return a % b; }\n";
+    // Mixed operands give a float, as the operator does.
+    const char* const pairs[][2] = {{"int", "int"}, {"float", "float"}, {"float", "int"}, {"int", "float"}};
+    for (const auto& pair : pairs) {
+        const std::string left = pair[0];
+        const std::string right = pair[1];
+        const std::string result = left == "int" && right == "int" ? "int" : "float";
+        text += result + " _fxRem(" + left + " a, " + right + " b) { return a % b; }\n";
         for (int n = 2; n <= 4; ++n) {
-            const std::string v = base + std::to_string(n);
-            text += v + " _fxRem(" + v + " a, " + v + " b) { return a % b; }\n";
-            text += v + " _fxRem(" + v + " a, " + base + " b) { return a % b; }\n";
-            text += v + " _fxRem(" + base + " a, " + v + " b) { return a % b; }\n";
+            const std::string size = std::to_string(n);
+            const std::string vector = result + size;
+            text += vector + " _fxRem(" + left + size + " a, " + right + size + " b) { return a % b; }\n";
+            text += vector + " _fxRem(" + left + size + " a, " + right + " b) { return a % b; }\n";
+            text += vector + " _fxRem(" + left + " a, " + right + size + " b) { return a % b; }\n";
         }
     }
     for (int r = 2; r <= 4; ++r)

@@ -4,7 +4,7 @@
 #include "EffectParser.h"
 
 #include "ConstantExpression.h"
-#include "LegacyOperators.h"
+#include "ProgramTextChecks.h"
 #include "StateNames.h"
 
 #include <tuple>
@@ -302,7 +302,7 @@ bool parseEffect(const PreprocessedSource& source, Dialect dialect, ParsedEffect
 {
     EffectParser parser(source, dialect, out, diagnostics);
     if (!parser.run()) return false;
-    return rejectBitwiseOperators(out, diagnostics);
+    return checkProgramText(out, diagnostics);
 }
 
 } // namespace fx

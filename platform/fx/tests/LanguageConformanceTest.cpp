@@ -38,6 +38,8 @@ const Check kChecks[] = {
     {"FloatArithmetic", "float a = R(1.5), b = R(2.25);\n"
         "return a + b == 3.75 && a - b == -0.75 && a * R(-2.0) == -3.0 && R(3.0) / R(-4.0) == -0.75;"},
     {"FloatRemainderHasTheSignOfX", "return R(-5.5) % R(2.0) == -1.5 && R(5.5) % R(-2.0) == 1.5 && R(7.0) % R(2.5) == 2.0;"},
+    {"MixedRemainders", "return R(-5.5) % RI(2) == -1.5 && RI(-7) % R(2.0) == -1 && all(R(float2(-5.5, 7)) % RI(2) == float2(-1.5, 1))\n"
+        "    && all(RI(7) % R(float3(2, -2, 4)) == float3(1, 1, 3));"},
     {"FloatUnary", "float a = R(2.5); return -a == -2.5 && +a == 2.5 && !R(0.0) && !!a;"},
     {"FloatIncrementDecrement", "float a = R(1.5); float b = a++; float c = ++a; float d = a--; float e = --a;\n"
         "return b == 1.5 && c == 3.5 && d == 3.5 && e == 1.5 && a == 1.5;"},
