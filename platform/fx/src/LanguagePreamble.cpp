@@ -5,6 +5,7 @@
 #include "UnitMatrixTypes.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace fx {
@@ -181,6 +182,19 @@ std::string languagePreamble(Dialect dialect, const std::string& program) {
             }
     if (program.find("lit") != std::string::npos) text += dialect == Dialect::Cg ? cgLit : d3d9Lit;
     return text;
+}
+
+std::string withLibraryNames(std::string log) {
+    static const std::pair<const char*, const char*> names[] = {
+        {"_fxFmod", "fmod"}, {"_fxAny", "any"},     {"_fxAll", "all"},   {"_fxLit", "lit"},   {"_fxLdexp", "ldexp"},
+        {"_fxFrexp", "frexp"}, {"_fxAsin", "asin"}, {"_fxAcos", "acos"}, {"_fxRem", "operator %"}, {"_fxMul", "operator *"},
+    };
+    for (const auto& name : names) {
+        const std::string from = name.first;
+        for (size_t at = log.find(from); at != std::string::npos; at = log.find(from, at + 1))
+            log.replace(at, from.size(), name.second);
+    }
+    return log;
 }
 
 } // namespace fx

@@ -15,4 +15,8 @@ namespace fx {
 // definitions whose names the program uses.
 std::string languagePreamble(Dialect dialect, const std::string& program);
 
+// `log` with the preamble's function names put back as the library's
+// names the program wrote, so that messages speak of what the user wrote.
+std::string withLibraryNames(std::string log);
+
 } // namespace fx

@@ -70,15 +70,21 @@ public:
             parsed = parse(language);
             if (!parsed) source_ = asWritten;
         }
+        std::string logBeforeRewrite;
         for (int rewrites = 0; !parsed; ++rewrites) {
             parsed = parse(language);
             if (parsed) break;
+            // A product that is no element-wise one either (a vector and a
+            // matrix that do not fit) is reported as glslang saw it first.
+            if (rewrites > 0 && lastLog_.find("_fxMul") != std::string::npos) lastLog_ = logBeforeRewrite;
             // Each round mends one product glslang refused; a text with
             // more of them than that is not worth parsing again.
-            if (rewrites < kMaxProductRewrites &&
-                rewriteFailedProduct(lastLog_, MessageMapper::textName(), source_))
+            else if (rewrites < kMaxProductRewrites &&
+                     rewriteFailedProduct(lastLog_, MessageMapper::textName(), source_)) {
+                logBeforeRewrite = lastLog_;
                 continue;
-            messages_.addGlslangLog(lastLog_, diagnostics_);
+            }
+            messages_.addGlslangLog(withLibraryNames(lastLog_), diagnostics_);
             return false;
         }
         glslang::TShader& shader = *parsed;

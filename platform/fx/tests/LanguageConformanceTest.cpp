@@ -345,6 +345,48 @@ TEST_P(LanguageConformanceTest, EveryCheckHolds) {
     }
 }
 
+// Faults in the program are reported as written, never in terms of the
+// functions and rewrites the compiler puts in place of the library.
+struct FaultCase {
+    const char* name;
+    const char* test;
+    int line;             // of case.fx
+    const char* code;
+    const char* text;
+};
+
+class LanguageFaultTest : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(LanguageFaultTest, MessageSpeaksOfWhatWasWritten) {
+    const FaultCase& c = GetParam();
+    OneFile file(c.test);
+    CompileOptions options;
+    options.dialect = Dialect::D3D9;
+    options.sourceName = "harness.fx";
+    options.includes = &file;
+    options.macros.push_back({"NIMBRA_DIRECTX", "", false});
+    std::vector<Diagnostic> diagnostics;
+    EXPECT_FALSE(compileEffect(harness(false), options, diagnostics));
+    ASSERT_FALSE(diagnostics.empty());
+    EXPECT_EQ(diagnostics[0].file, "case.fx");
+    EXPECT_EQ(diagnostics[0].line, c.line);
+    EXPECT_EQ(diagnostics[0].code, c.code);
+    EXPECT_EQ(diagnostics[0].text, c.text);
+    for (const Diagnostic& d : diagnostics) EXPECT_EQ(d.text.find("_fx"), std::string::npos) << d.text;
+}
+
+const FaultCase kFaultCases[] = {
+    {"ProductOfShapesThatFitNeitherWay",
+     "bool runTest() {\n  float2x3 a = 1; float3x3 b = 2;\n  float2x3 c = a * b;\n  return c[0][0] == 2; }\n",
+     3, "X3000", "Could not perform requested binary operation"},
+    {"LibraryFunctionWithTheWrongArguments",
+     "struct S { float x; };\nbool runTest() {\n  S s; s.x = 1;\n  return fmod(s, 2.0) == 0; }\n",
+     4, "X3013", "'fmod': no matching overloaded function found"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Language, LanguageFaultTest, ::testing::ValuesIn(kFaultCases),
+                         [](const ::testing::TestParamInfo<FaultCase>& param) { return param.param.name; });
+
 std::vector<Combination> allCombinations() {
     std::vector<Combination> all;
     for (Dialect dialect : {Dialect::D3D9, Dialect::Cg})
