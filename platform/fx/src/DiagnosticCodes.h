@@ -23,6 +23,7 @@ enum class MessageKind {
     UndeclaredEntry,
     Unsupported,
     ExtraTokens, // a warning
+    NotInProfile, // a construct the dialect's targets do not have
 };
 
 // "X####" for D3D9, "C####" for Cg.

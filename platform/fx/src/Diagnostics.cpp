@@ -24,6 +24,7 @@ const CodePair kCodes[] = {
     {MessageKind::UndeclaredEntry, "X3004", "C1008"},
     {MessageKind::Unsupported, "X3501", "C1104"},
     {MessageKind::ExtraTokens, "X1020", "C0105"},
+    {MessageKind::NotInProfile, "X3535", "C1105"},
 };
 
 } // namespace

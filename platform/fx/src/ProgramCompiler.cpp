@@ -2,11 +2,16 @@
 
 #include "CompileArguments.h"
 #include "CompilerMessages.h"
+#include "ElementwiseProducts.h"
 #include "FunctionLines.h"
 #include "GlslLines.h"
 #include "GlslangProcess.h"
+#include "LanguagePreamble.h"
 #include "LoopGuard.h"
+#include "RemainderCalls.h"
 #include "StageIo.h"
+#include "TreeCorrections.h"
+#include "UnitMatrixTypes.h"
 
 #include <glslang/Public/ResourceLimits.h>
 #include <glslang/Public/ShaderLang.h>
@@ -14,27 +19,11 @@
 #include <spirv_cross/spirv_glsl.hpp>
 
 #include <exception>
+#include <memory>
 
 namespace fx {
 
 namespace {
-
-// Cg's fixed-point types run as float here, as they do on every profile that
-// has no fixed-point unit; half is known to the HLSL front end already.
-const std::string& cgPreamble() {
-    static const std::string text = [] {
-        std::string preamble = "typedef float fixed;\n";
-        for (int n = 1; n <= 4; ++n)
-            preamble += "typedef float" + std::to_string(n) + " fixed" + std::to_string(n) + ";\n";
-        for (int r = 1; r <= 4; ++r)
-            for (int c = 1; c <= 4; ++c) {
-                std::string dims = std::to_string(r) + "x" + std::to_string(c);
-                preamble += "typedef float" + dims + " fixed" + dims + ";\n";
-            }
-        return preamble;
-    }();
-    return text;
-}
 
 // The text of a log without its surrounding blanks, or `otherwise` if empty.
 std::string trimmed(const std::string& text, const char* otherwise) {
@@ -85,25 +74,31 @@ public:
     bool toSpirv(std::vector<uint32_t>& spirv, std::string& log) {
         ensureGlslangProcess();
         const EShLanguage language = request_.stage == Stage::Vertex ? EShLangVertex : EShLangFragment;
-        glslang::TShader shader(language);
-        const char* text = effect_.hlsl.c_str();
-        const int length = static_cast<int>(effect_.hlsl.size());
-        const char* name = MessageMapper::textName();
-        shader.setStringsWithLengthsAndNames(&text, &length, &name, 1);
-        shader.setEntryPoint("main");
-        shader.setSourceEntryPoint(request_.entry.c_str());
-        shader.setEnvInput(glslang::EShSourceHlsl, language, glslang::EShClientOpenGL, 100);
-        shader.setEnvClient(glslang::EShClientOpenGL, glslang::EShTargetOpenGL_450);
-        shader.setEnvTarget(glslang::EShTargetSpv, glslang::EShTargetSpv_1_0);
-        // Keeps each input's and output's semantic in the SPIR-V.
-        shader.setEnvTargetHlslFunctionality1();
-        if (effect_.dialect == Dialect::Cg) shader.setPreamble(cgPreamble().c_str());
-        const EShMessages flags =
-            static_cast<EShMessages>(EShMsgSpvRules | EShMsgReadHlsl | EShMsgHlslDX9Compatible);
-        if (!shader.parse(GetDefaultResources(), 100, false, flags)) {
-            messages_.addGlslangLog(shader.getInfoLog(), diagnostics_);
+        source_ = padUnitMatrixTypes(effect_.hlsl);
+        std::unique_ptr<glslang::TShader> parsed;
+        const std::string asWritten = source_;
+        if (rewriteRemainders(source_)) {
+            parsed = parse(language);
+            if (!parsed) source_ = asWritten;
+        }
+        std::string logBeforeRewrite;
+        for (int rewrites = 0; !parsed; ++rewrites) {
+            parsed = parse(language);
+            if (parsed) break;
+            // A product that is no element-wise one either (a vector and a
+            // matrix that do not fit) is reported as glslang saw it first.
+            if (rewrites > 0 && lastLog_.find("_fxMul") != std::string::npos) lastLog_ = logBeforeRewrite;
+            // Each round mends one product glslang refused; a text with
+            // more of them than that is not worth parsing again.
+            else if (rewrites < kMaxProductRewrites &&
+                     rewriteFailedProduct(lastLog_, MessageMapper::textName(), source_)) {
+                logBeforeRewrite = lastLog_;
+                continue;
+            }
+            messages_.addGlslangLog(withLibraryNames(lastLog_), diagnostics_);
             return false;
         }
+        glslang::TShader& shader = *parsed;
         // Messages without a line of their own, from here on, are placed by
         // the functions of the parsed program.
         functions_.collect(*shader.getIntermediate());
@@ -113,7 +108,7 @@ public:
         messages_.addGlslangLog(shader.getInfoLog(), diagnostics_);
         glslang::TProgram program;
         program.addShader(&shader);
-        bool linked = program.link(flags);
+        bool linked = program.link(glslangFlags());
         std::string linkLog = program.getInfoLog();
         if (!linked || linkLog.find("Entry point not found") != std::string::npos) {
             if (linkLog.find("Entry point not found") != std::string::npos)
@@ -127,6 +122,7 @@ public:
         }
         log += linkLog;
         messages_.addGlslangLog(linkLog, diagnostics_);
+        correctTree(*program.getIntermediate(language), source_, MessageMapper::textName());
         spv::SpvBuildLogger logger;
         glslang::SpvOptions spvOptions;
         // OpLine for every statement, from which the GLSL gets its #line
@@ -182,6 +178,34 @@ public:
     }
 
 private:
+    static constexpr int kMaxProductRewrites = 64;
+
+    static EShMessages glslangFlags() {
+        return static_cast<EShMessages>(EShMsgSpvRules | EShMsgReadHlsl | EShMsgHlslDX9Compatible);
+    }
+
+    // source_ parsed as this program's stage and entry; null when glslang
+    // refuses it, its log then in lastLog_.
+    std::unique_ptr<glslang::TShader> parse(EShLanguage language) {
+        auto shader = std::make_unique<glslang::TShader>(language);
+        const char* text = source_.c_str();
+        const int length = static_cast<int>(source_.size());
+        const char* name = MessageMapper::textName();
+        shader->setStringsWithLengthsAndNames(&text, &length, &name, 1);
+        shader->setEntryPoint("main");
+        shader->setSourceEntryPoint(request_.entry.c_str());
+        shader->setEnvInput(glslang::EShSourceHlsl, language, glslang::EShClientOpenGL, 100);
+        shader->setEnvClient(glslang::EShClientOpenGL, glslang::EShTargetOpenGL_450);
+        shader->setEnvTarget(glslang::EShTargetSpv, glslang::EShTargetSpv_1_0);
+        // Keeps each input's and output's semantic in the SPIR-V.
+        shader->setEnvTargetHlslFunctionality1();
+        preamble_ = languagePreamble(effect_.dialect, source_);
+        shader->setPreamble(preamble_.c_str());
+        if (shader->parse(GetDefaultResources(), 100, false, glslangFlags())) return shader;
+        lastLog_ = shader->getInfoLog();
+        return nullptr;
+    }
+
     void collectStageVariables(spirv_cross::CompilerGLSL& compiler, std::vector<StageVariable>& variables) {
         spirv_cross::ShaderResources resources = compiler.get_shader_resources();
         int counter = 0;
@@ -279,6 +303,9 @@ private:
         std::string suffix;
     };
     std::vector<MemberName> memberNames_;
+    std::string source_; // the text glslang parses
+    std::string lastLog_;
+    std::string preamble_; // glslang reads it during the parse
 
     const ParsedEffect& effect_;
     const ProgramRequest& request_;

@@ -4,6 +4,7 @@
 #include "EffectParser.h"
 
 #include "ConstantExpression.h"
+#include "ProgramTextChecks.h"
 #include "StateNames.h"
 
 #include <tuple>
@@ -300,7 +301,8 @@ bool parseEffect(const PreprocessedSource& source, Dialect dialect, ParsedEffect
                  std::vector<Diagnostic>& diagnostics)
 {
     EffectParser parser(source, dialect, out, diagnostics);
-    return parser.run();
+    if (!parser.run()) return false;
+    return checkProgramText(out, diagnostics);
 }
 
 } // namespace fx

@@ -317,4 +317,104 @@ const ErrorCase kErrorCases[] = {
 INSTANTIATE_TEST_SUITE_P(EffectParser, Errors, testing::ValuesIn(kErrorCases),
                          [](const testing::TestParamInfo<ErrorCase>& param) { return param.param.name; });
 
+// Direct3D 9 and Cg targets have no bitwise integer operators: each one in
+// the program text is refused where it is written.
+struct BitwiseCase {
+    const char* name;
+    const char* code;   // inside a function body, on line 2 of t.fx
+    int operators;      // how many bitwise operators it holds
+};
+
+class Bitwise : public testing::TestWithParam<BitwiseCase> {};
+
+TEST_P(Bitwise, EveryOperatorIsRefusedInBothDialects)
+{
+    const BitwiseCase& c = GetParam();
+    for (Dialect dialect : {Dialect::D3D9, Dialect::Cg}) {
+        const std::string test = std::string("int f(int a, int b) {\n") + c.code + "\n return a; }\n";
+        fxtest::Result result = parseText("#include \"t.fx\"\n", dialect, {{"t.fx", test}});
+        EXPECT_EQ(result.ok, c.operators == 0) << c.code;
+        ASSERT_EQ(result.messages.size(), static_cast<size_t>(c.operators)) << c.code;
+        for (const std::string& message : result.messages)
+            EXPECT_EQ(message.rfind(dialect == Dialect::D3D9 ? "t.fx(2," : "t.fx(2) : error C1105: ", 0), 0u)
+                << message;
+    }
+}
+
+const BitwiseCase kBitwiseCases[] = {
+    {"And", "a = a & b;", 1},
+    {"Or", "a = a | b;", 1},
+    {"Xor", "a = a ^ b;", 1},
+    {"Not", "a = ~b;", 1},
+    {"Shifts", "a = (a << 2) + (b >> 1);", 2},
+    {"CompoundAssignments", "a &= b; a |= b; a ^= b; a <<= 1; a >>= 1;", 5},
+    {"LogicalOperatorsAreFine", "bool t = (a && b) || !(a || b); a = t ? a : b;", 0},
+    {"ComparisonsAreFine", "bool t = a < b && a > b && a <= b && a >= b;", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(EffectParser, Bitwise, testing::ValuesIn(kBitwiseCases),
+                         [](const testing::TestParamInfo<BitwiseCase>& param) { return param.param.name; });
+
+TEST(EffectParserBitwise, MessagesInEachDialectsIdiom)
+{
+    fxtest::Result d3d = parseText("float f(int a) {\n  return (a & 4) != 0; }\n", Dialect::D3D9);
+    ASSERT_EQ(d3d.messages.size(), 1u);
+    EXPECT_EQ(d3d.messages[0], "main.fx(2,13): error X3535: Bitwise operations not supported on legacy targets.");
+    fxtest::Result cg = parseText("float f(int a) {\n  return (a << 4) != 0; }\n", Dialect::Cg);
+    ASSERT_EQ(cg.messages.size(), 1u);
+    EXPECT_EQ(cg.messages[0], "main.fx(2) : error C1105: bitwise operator '<<' is not supported in this profile");
+}
+
+// An array of zero or fewer elements is an error in both dialects, wherever
+// it is declared; an index below zero is not a declaration.
+struct ArraySizeCase {
+    const char* name;
+    const char* code; // a function body on line 2 of t.fx
+    bool refused;
+    int column = 0; // of the refused dimension's '['
+};
+
+class ArraySizes : public testing::TestWithParam<ArraySizeCase> {};
+
+TEST_P(ArraySizes, ZeroAndNegativeSizesAreRefused)
+{
+    const ArraySizeCase& c = GetParam();
+    for (Dialect dialect : {Dialect::D3D9, Dialect::Cg}) {
+        const std::string test = std::string("float f(float4 v) {\n") + c.code + "\n}\n";
+        fxtest::Result result = parseText("#include \"t.fx\"\n", dialect, {{"t.fx", test}});
+        EXPECT_EQ(result.ok, !c.refused) << c.code;
+        if (!c.refused) continue;
+        ASSERT_EQ(result.messages.size(), 1u);
+        EXPECT_EQ(result.messages[0], dialect == Dialect::D3D9
+                                          ? "t.fx(2," + std::to_string(c.column) +
+                                                "): error X3000: array size must be a positive integer constant"
+                                          : "t.fx(2) : error C0000: array size must be a positive integer constant");
+    }
+}
+
+const ArraySizeCase kArraySizeCases[] = {
+    {"Negative", "float a[-1]; return 0;", true, 8},
+    {"Zero", "float a[0]; return 0;", true, 8},
+    {"NegativeExpression", "float a[2 - 3]; return 0;", true, 8},
+    {"SecondDimension", "float a[2][0]; return 0;", true, 11},
+    {"Positive", "float a[2]; a[0] = 1; a[1] = 2; return a[1];", false},
+    {"SizedByItsInitialiser", "float a[] = {1, 2}; return a[0];", false},
+    {"IndexBelowZeroIsNoDeclaration", "float a[2] = {1, 2}; return a[-1 + 1] + v[-1 + 1];", false},
+    {"IndexAfterReturn", "float a[2] = {1, 2}; return a[0];", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(EffectParser, ArraySizes, testing::ValuesIn(kArraySizeCases),
+                         [](const testing::TestParamInfo<ArraySizeCase>& param) { return param.param.name; });
+
+// The state values of a technique may be or-ed flags; they are not program text.
+TEST(EffectParserBitwise, StateValuesMayCombineFlags)
+{
+    fxtest::Result result = parseText(
+        "float4 P() : COLOR { return 1; }\n"
+        "technique T { pass { ColorWriteEnable = RED | GREEN; PixelShader = compile ps_2_0 P(); } }\n",
+        Dialect::D3D9);
+    EXPECT_TRUE(result.ok);
+    EXPECT_TRUE(result.messages.empty()) << result.messages[0];
+}
+
 } // namespace

@@ -1,0 +1,200 @@
+#include "LanguagePreamble.h"
+
+#include "ElementwiseProducts.h"
+#include "RemainderCalls.h"
+#include "UnitMatrixTypes.h"
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace fx {
+
+namespace {
+
+// Float types the library functions take: scalar, vectors and matrices
+// (glslang has no float1xN or floatNx1, and float1 is float to it).
+struct Shape {
+    std::string name;
+    int rows; // matrices only; 0 for scalars and vectors
+};
+
+std::vector<Shape> floatVectorShapes() { return {{"float", 0}, {"float2", 0}, {"float3", 0}, {"float4", 0}}; }
+
+std::vector<Shape> floatMatrixShapes() {
+    std::vector<Shape> shapes;
+    for (int r = 2; r <= 4; ++r)
+        for (int c = 2; c <= 4; ++c) shapes.push_back({"float" + std::to_string(r) + "x" + std::to_string(c), r});
+    return shapes;
+}
+
+// A matrix form that applies the vector form to each row.
+std::string rowWise(const Shape& m, const std::string& result, const std::string& name, const std::string& params,
+                    const std::function<std::string(const std::string&)>& rowCall) {
+    std::string text = result + " " + name + "(" + params + ") { " + result + " r; ";
+    for (int i = 0; i < m.rows; ++i) text += "r[" + std::to_string(i) + "] = " + rowCall(std::to_string(i)) + "; ";
+    return text + "return r; }\n";
+}
+
+// HLSL's fmod keeps the sign of x: x - y * trunc(x / y). glslang gives GLSL's
+// mod, which floors, and folds constants the same way.
+std::string fmodFunctions() {
+    std::string text;
+    for (const Shape& s : floatVectorShapes())
+        text += s.name + " _fxFmod(" + s.name + " x, " + s.name + " y) { return x - y * trunc(x / y); }\n";
+    for (const Shape& m : floatMatrixShapes())
+        text += rowWise(m, m.name, "_fxFmod", m.name + " x, " + m.name + " y",
+                        [](const std::string& i) { return "_fxFmod(x[" + i + "], y[" + i + "])"; });
+    return text;
+}
+
+// any/all test each component against zero, whatever its type. glslang folds
+// constant arguments as if they were bool (a float 1.0 reads as false) and
+// emits GLSL that does not compile for scalars and matrices.
+std::string anyAllFunctions() {
+    std::string text;
+    const char* const names[] = {"_fxAny", "_fxAll"};
+    const char* const reductions[] = {"any", "all"};
+    const char* const joins[] = {" || ", " && "};
+    for (int f = 0; f < 2; ++f) {
+        const std::string name = names[f];
+        const std::string reduce = reductions[f];
+        text += "bool " + name + "(bool x) { return x; }\n";
+        text += "bool " + name + "(int x) { return x != 0; }\n";
+        text += "bool " + name + "(float x) { return x != 0; }\n";
+        for (int n = 2; n <= 4; ++n) {
+            const std::string size = std::to_string(n);
+            text += "bool " + name + "(bool" + size + " x) { return " + reduce + "(x); }\n";
+            text += "bool " + name + "(int" + size + " x) { return " + reduce + "(x != 0); }\n";
+            text += "bool " + name + "(float" + size + " x) { return " + reduce + "(x != 0); }\n";
+        }
+        for (const Shape& m : floatMatrixShapes()) {
+            text += "bool " + name + "(" + m.name + " x) { return ";
+            for (int i = 0; i < m.rows; ++i)
+                text += (i ? joins[f] : "") + std::string(reduce) + "(x[" + std::to_string(i) + "] != 0)";
+            text += "; }\n";
+        }
+    }
+    return text;
+}
+
+// lit() as each dialect's library defines it. HLSL: specular is 0 when
+// n.l < 0 or n.h < 0, else pow(n.h, m). Cg: pow(max(n.h, 0), m) when n.l > 0,
+// else 0. glslang multiplies n.h by m.
+std::string litFunction(Dialect dialect) {
+    if (dialect == Dialect::Cg)
+        return "float4 _fxLit(float l, float h, float m) {\n"
+               "  float s = (l > 0) ? pow(max(h, 0.0), m) : 0.0;\n"
+               "  return float4(1.0, max(l, 0.0), s, 1.0); }\n";
+    return "float4 _fxLit(float l, float h, float m) {\n"
+           "  float s = (l < 0 || h < 0) ? 0.0 : pow(h, m);\n"
+           "  return float4(1.0, max(l, 0.0), s, 1.0); }\n";
+}
+
+// ldexp(x, e) is x * 2^e for any float e; frexp(x, out e) splits x into a
+// mantissa of magnitude [0.5, 1) with x's sign and a whole exponent (both 0
+// for 0). glslang emits GLSL's versions, whose exponent is an int.
+std::string ldexpFrexpFunctions() {
+    std::string text;
+    for (const Shape& s : floatVectorShapes()) {
+        text += s.name + " _fxLdexp(" + s.name + " x, " + s.name + " e) { return x * exp2(e); }\n";
+        // A power of two from log2 can be one off where log2 rounds; the two
+        // corrections put the mantissa back into [0.5, 1).
+        text += s.name + " _fxFrexp(" + s.name + " x, out " + s.name + " e) {\n" + "  " + s.name +
+                " a = abs(x);\n" + "  " + s.name + " k = (a == 0) ? 0 : floor(log2(a)) + 1;\n" + "  " + s.name +
+                " m = (a == 0) ? 0 : a * exp2(-k);\n" + "  k += (m >= 1) ? 1 : 0; m = (m >= 1) ? m * 0.5 : m;\n" +
+                "  k -= (m < 0.5 && a != 0) ? 1 : 0; m = (m < 0.5 && a != 0) ? m * 2 : m;\n" +
+                "  e = k; return sign(x) * m; }\n";
+    }
+    for (const Shape& m : floatMatrixShapes()) {
+        text += rowWise(m, m.name, "_fxLdexp", m.name + " x, " + m.name + " e",
+                        [](const std::string& i) { return "_fxLdexp(x[" + i + "], e[" + i + "])"; });
+        text += rowWise(m, m.name, "_fxFrexp", m.name + " x, out " + m.name + " e",
+                        [](const std::string& i) { return "_fxFrexp(x[" + i + "], e[" + i + "])"; });
+    }
+    return text;
+}
+
+// asin and acos through atan2: llvmpipe's own are off by up to 1e-3, which
+// a test comparing with a tolerance of single precision would take for a
+// wrong result. (1 - x)(1 + x) keeps the precision of 1 - x^2 near |x| = 1.
+std::string inverseSineCosine() {
+    std::string text;
+    for (const Shape& s : floatVectorShapes()) {
+        text += s.name + " _fxAsin(" + s.name + " x) { return atan2(x, sqrt((1 - x) * (1 + x))); }\n";
+        text += s.name + " _fxAcos(" + s.name + " x) { return atan2(sqrt((1 - x) * (1 + x)), x); }\n";
+    }
+    for (const Shape& m : floatMatrixShapes()) {
+        text += rowWise(m, m.name, "_fxAsin", m.name + " x", [](const std::string& i) { return "_fxAsin(x[" + i + "])"; });
+        text += rowWise(m, m.name, "_fxAcos", m.name + " x", [](const std::string& i) { return "_fxAcos(x[" + i + "])"; });
+    }
+    return text;
+}
+
+// Cg's fixed-point types run as float here, as they do on every profile that
+// has no fixed-point unit; half is known to the HLSL front end already.
+std::string cgTypes() {
+    std::string preamble = "typedef float fixed;\n";
+    for (int n = 1; n <= 4; ++n) preamble += "typedef float" + std::to_string(n) + " fixed" + std::to_string(n) + ";\n";
+    for (int r = 1; r <= 4; ++r)
+        for (int c = 1; c <= 4; ++c) {
+            // One row or one column runs as the padded matrix (UnitMatrixTypes.h).
+            std::string padded = std::to_string(r == 1 ? 2 : r) + "x" + std::to_string(c == 1 ? 2 : c);
+            preamble += "typedef float" + padded + " fixed" + std::to_string(r) + "x" + std::to_string(c) + ";\n";
+        }
+    return preamble;
+}
+
+struct Section {
+    std::vector<const char*> words; // any of them in the program text asks for the section
+    std::string text;
+};
+
+// Each section with the macros that route the library's names to it, which
+// come after the functions, whose bodies mean the built-ins.
+std::vector<Section> buildSections() {
+    return {
+        {{"_fl1x", "_fl2x1", "_fl3x1", "_fl4x1", "_h1x", "_h2x1", "_h3x1", "_h4x1"}, unitMatrixConstructors()},
+        {{"_fxMul"}, elementwiseProductFunctions()},
+        {{"_fxRem"}, remainderFunctions()},
+        {{"fmod"}, fmodFunctions() + "#define fmod(x, y) _fxFmod(x, y)\n"},
+        {{"any", "all"}, anyAllFunctions() + "#define any(x) _fxAny(x)\n#define all(x) _fxAll(x)\n"},
+        {{"ldexp", "frexp"},
+         ldexpFrexpFunctions() + "#define ldexp(x, e) _fxLdexp(x, e)\n#define frexp(x, e) _fxFrexp(x, e)\n"},
+        {{"asin", "acos"}, inverseSineCosine() + "#define asin(x) _fxAsin(x)\n#define acos(x) _fxAcos(x)\n"},
+    };
+}
+
+} // namespace
+
+std::string languagePreamble(Dialect dialect, const std::string& program) {
+    static const std::vector<Section> sections = buildSections();
+    static const std::string cgLit = litFunction(Dialect::Cg) + "#define lit(l, h, m) _fxLit(l, h, m)\n";
+    static const std::string d3d9Lit = litFunction(Dialect::D3D9) + "#define lit(l, h, m) _fxLit(l, h, m)\n";
+    static const std::string cgTypeNames = cgTypes();
+    // Only what the program may call: the preamble is parsed with every program.
+    std::string text = dialect == Dialect::Cg ? cgTypeNames : "";
+    for (const Section& section : sections)
+        for (const char* word : section.words)
+            if (program.find(word) != std::string::npos) {
+                text += section.text;
+                break;
+            }
+    if (program.find("lit") != std::string::npos) text += dialect == Dialect::Cg ? cgLit : d3d9Lit;
+    return text;
+}
+
+std::string withLibraryNames(std::string log) {
+    static const std::pair<const char*, const char*> names[] = {
+        {"_fxFmod", "fmod"}, {"_fxAny", "any"},     {"_fxAll", "all"},   {"_fxLit", "lit"},   {"_fxLdexp", "ldexp"},
+        {"_fxFrexp", "frexp"}, {"_fxAsin", "asin"}, {"_fxAcos", "acos"}, {"_fxRem", "operator %"}, {"_fxMul", "operator *"},
+    };
+    for (const auto& name : names) {
+        const std::string from = name.first;
+        for (size_t at = log.find(from); at != std::string::npos; at = log.find(from, at + 1))
+            log.replace(at, from.size(), name.second);
+    }
+    return log;
+}
+
+} // namespace fx

@@ -1,0 +1,59 @@
+#include "RemainderCalls.h"
+
+#include "OperandExtents.h"
+
+namespace fx {
+
+bool rewriteRemainders(std::string& text) {
+    std::string out = text;
+    bool any = false;
+    // From the last to the first: a rewrite leaves the text before it as it was.
+    for (size_t at = out.size(); at-- > 0;) {
+        if (out[at] != '%' || (at + 1 < out.size() && out[at + 1] == '=')) continue;
+        const size_t rightEnd = unaryOperandEnd(out, at + 1);
+        const size_t leftStart = leftOperandStart(out, at);
+        if (rightEnd == std::string::npos || leftStart == std::string::npos) return false;
+        out = out.substr(0, leftStart) + "_fxRem(" + out.substr(leftStart, at - leftStart) + "," +
+              out.substr(at + 1, rightEnd - at - 1) + ")" + out.substr(rightEnd);
+        any = true;
+        at = leftStart + 1;
+    }
+    if (any) text = out;
+    return any;
+}
+
+std::string remainderFunctions() {
+    std::string text;
+    // The body's `%` is a run-time one, which the tree corrections give
+    // HLSL's meaning (the sign of x).
+    // Mixed operands give a float, as the operator does.
+    const char* const pairs[][2] = {{"int", "int"}, {"float", "float"}, {"float", "int"}, {"int", "float"}};
+    for (const auto& pair : pairs) {
+        const std::string left = pair[0];
+        const std::string right = pair[1];
+        const std::string result = left == "int" && right == "int" ? "int" : "float";
+        text += result + " _fxRem(" + left + " a, " + right + " b) { return a % b; }\n";
+        for (int n = 2; n <= 4; ++n) {
+            const std::string size = std::to_string(n);
+            const std::string vector = result + size;
+            text += vector + " _fxRem(" + left + size + " a, " + right + size + " b) { return a % b; }\n";
+            text += vector + " _fxRem(" + left + size + " a, " + right + " b) { return a % b; }\n";
+            text += vector + " _fxRem(" + left + " a, " + right + size + " b) { return a % b; }\n";
+        }
+    }
+    for (int r = 2; r <= 4; ++r)
+        for (int c = 2; c <= 4; ++c) {
+            const std::string m = "float" + std::to_string(r) + "x" + std::to_string(c);
+            for (const std::string& right : {m, std::string("float")}) {
+                text += m + " _fxRem(" + m + " a, " + right + " b) { " + m + " q; ";
+                for (int i = 0; i < r; ++i) {
+                    const std::string row = std::to_string(i);
+                    text += "q[" + row + "] = a[" + row + "] % b" + (right == m ? "[" + row + "]" : "") + "; ";
+                }
+                text += "return q; }\n";
+            }
+        }
+    return text;
+}
+
+} // namespace fx

@@ -1,0 +1,20 @@
+#pragma once
+
+// Rewrites of glslang's tree for an HLSL program, between parsing and SPIR-V
+// generation, where its HLSL front end builds GLSL meanings or nodes that its
+// own SPIR-V builder cannot take. Each is described in README.md.
+
+#include <string>
+
+namespace glslang {
+class TIntermediate;
+}
+
+namespace fx {
+
+// `text` is the program text glslang parsed under `textName`, so that an
+// operator node can be told from a library call that glslang turned into
+// the same node.
+void correctTree(glslang::TIntermediate& intermediate, const std::string& text, const std::string& textName);
+
+} // namespace fx

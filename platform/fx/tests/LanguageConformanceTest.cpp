@@ -1,0 +1,404 @@
+// The shading language as the two dialects define it, run through the whole
+// compiler on llvmpipe: the standard library and every operator on every
+// type class, in both stages, with constants the compiler may fold and with
+// values it cannot know (derived from g_testVector, which is (0, 1, 2, 3)).
+//
+// Each check is a function of the test file; one effect per dialect, stage
+// and form runs them all, and when it does not pass, each check runs alone so
+// that the failure names the checks that fail. Expected values come from the
+// library's definition, worked out by hand in single precision.
+//
+// R(v), RI(v) and RB(v) give v as it is (folded form) or as a value only
+// known when the program runs (run-time form).
+
+#include "GlTestContext.h"
+#include "fx/Effect.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fx::test {
+namespace {
+
+enum class Only { Both, D3D9, Cg };
+
+struct Check {
+    const char* name;
+    const char* body; // statements of `bool check()`
+    Only only = Only::Both;
+};
+
+// clang-format off
+const Check kChecks[] = {
+    // ---- float scalars ----
+    {"FloatArithmetic", "float a = R(1.5), b = R(2.25);\n"
+        "return a + b == 3.75 && a - b == -0.75 && a * R(-2.0) == -3.0 && R(3.0) / R(-4.0) == -0.75;"},
+    {"FloatRemainderHasTheSignOfX", "return R(-5.5) % R(2.0) == -1.5 && R(5.5) % R(-2.0) == 1.5 && R(7.0) % R(2.5) == 2.0;"},
+    {"MixedRemainders", "return R(-5.5) % RI(2) == -1.5 && RI(-7) % R(2.0) == -1 && all(R(float2(-5.5, 7)) % RI(2) == float2(-1.5, 1))\n"
+        "    && all(RI(7) % R(float3(2, -2, 4)) == float3(1, 1, 3));"},
+    {"FloatUnary", "float a = R(2.5); return -a == -2.5 && +a == 2.5 && !R(0.0) && !!a;"},
+    {"FloatIncrementDecrement", "float a = R(1.5); float b = a++; float c = ++a; float d = a--; float e = --a;\n"
+        "return b == 1.5 && c == 3.5 && d == 3.5 && e == 1.5 && a == 1.5;"},
+    {"FloatComparisons", "float a = R(1.0), b = R(2.0);\n"
+        "return a < b && a <= b && b > a && b >= a && a != b && !(a == b) && a <= a && a >= a && !(a > a);"},
+    {"FloatCompoundAssignment", "float a = R(2.0); a += 3; a -= 1; a *= 3; a /= 4; float r = R(-7.5); r %= 2;\n"
+        "return a == 3.0 && r == -1.5;"},
+    {"FloatLogicalAndConditional", "float a = R(2.0), z = R(0.0);\n"
+        "return (a && R(0.5)) && !(z || z) && (a > 1 ? R(2.0) : R(3.0)) == 2.0;"},
+    {"HalfArithmetic", "half a = R(1.5); half2 b = half2(a, 2);\n"
+        "return all(b * 2 == half2(3, 4)) && a / 2 == 0.75 && a - 2 == -0.5;"},
+    {"FloatToIntTruncates", "return (int)R(-2.7) == -2 && (int)R(2.7) == 2 && (int)R(-0.5) == 0;"},
+    // ---- int scalars ----
+    {"IntArithmetic", "int a = RI(7), b = RI(-2);\n"
+        "return a + b == 5 && a - b == 9 && a * b == -14 && -a == -7 && +a == 7;"},
+    {"IntDivisionTruncates", "return RI(-7) / RI(2) == -3 && RI(7) / RI(-2) == -3 && RI(-7) / RI(-2) == 3 && RI(7) / RI(2) == 3;"},
+    {"IntRemainderTruncates",
+        "return RI(-7) % RI(2) == -1 && RI(7) % RI(-2) == 1 && RI(-7) % RI(-2) == -1 && RI(7) % RI(2) == 1\n"
+        "    && RI(-6) % RI(3) == 0;"},
+    {"IntCompoundAssignment", "int a = RI(-7); a %= RI(-2); int b = RI(9); b /= 2; b *= 3; b -= 1; b += 10;\n"
+        "return a == -1 && b == 21;"},
+    {"IntIncrementDecrement", "int a = RI(3); int b = a++; int c = --a; int d = a--; return b == 3 && c == 3 && d == 3 && a == 2;"},
+    {"IntComparisons", "int a = RI(-1), b = RI(2); return a < b && a <= b && b > a && b >= a && a != b && !(a == b);"},
+    {"IntAndFloatMix", "int a = RI(7); float f = a / 2; return f == 3.0 && (float)a / 2 == 3.5 && a * 0.5 == 3.5;"},
+    // ---- bool scalars ----
+    {"BoolLogic", "bool t = RB(true), f = RB(false);\n"
+        "return (t && !f) && (t || f) && !(f || f) && t == t && t != f && (t ? 1 : 2) == 1 && (f ? 1 : 2) == 2;"},
+    {"BoolConversions", "bool t = RB(true), f = RB(false);\n"
+        "return (int)t == 1 && (float)f == 0 && (bool)R(0.5) && !(bool)RI(0) && (t ? R(1.0) : R(0.0)) == 1;"},
+    // ---- vectors ----
+    {"VectorArithmetic", "float3 a = R(float3(1, 2, 3)), b = R(float3(4, 5, 6));\n"
+        "return all(a + b == float3(5, 7, 9)) && all(a - b == -3) && all(a * b == float3(4, 10, 18))\n"
+        "    && all(b / a == float3(4, 2.5, 2)) && all(-a == float3(-1, -2, -3));"},
+    {"VectorAndScalar", "float3 a = R(float3(1, 2, 3));\n"
+        "return all(a * 2 == float3(2, 4, 6)) && all(2 - a == float3(1, 0, -1)) && all(a / 2 == float3(0.5, 1, 1.5))\n"
+        "    && all(a + R(1.0) == float3(2, 3, 4));"},
+    {"VectorRemainder", "float3 a = R(float3(-5.5, 5.5, 7)); int3 i = int3(RI(-7), RI(7), RI(-8));\n"
+        "return all(a % 2 == float3(-1.5, 1.5, 1)) && all(i % int3(2, -2, 3) == int3(-1, 1, -2));"},
+    {"VectorComparisons", "float4 a = R(float4(1, 2, 3, 4));\n"
+        "return all((a < 2.5) == bool4(true, true, false, false)) && all((a >= 3) == bool4(false, false, true, true))\n"
+        "    && all((a == 2) == bool4(false, true, false, false)) && all((a != 2) == bool4(true, false, true, true))\n"
+        "    && all((a <= 1) == bool4(true, false, false, false)) && all((a > 3) == bool4(false, false, false, true));"},
+    {"VectorLogicalOperators", "bool2 a = bool2(RB(true), RB(false)), b = bool2(RB(true), RB(true));\n"
+        "return all((a && b) == bool2(true, false)) && all((a || !b) == bool2(true, false)) && all(!a == bool2(false, true));"},
+    {"VectorConditional", "float2 a = R(float2(1, -1)); float2 r = a > 0 ? float2(10, 20) : float2(30, 40);\n"
+        "return all(r == float2(10, 40));"},
+    {"VectorCompoundAssignment", "float2 a = R(float2(1, 2)); a += 1; a *= float2(2, 3); a -= 0.5; a /= 2;\n"
+        "float2 b = R(float2(1, 2)); b++; --b; b++;\n"
+        "return all(a == float2(1.75, 4.25)) && all(b == float2(2, 3));"},
+    {"IntVectors", "int3 a = int3(RI(7), RI(-7), RI(8));\n"
+        "return all(a / 2 == int3(3, -3, 4)) && all(a * 2 == int3(14, -14, 16)) && all(-a == int3(-7, 7, -8))\n"
+        "    && all(a + int3(1, 1, 1) == int3(8, -6, 9));"},
+    {"HalfVectors", "half3 a = R(half3(1, 2, 3)); return all(a * a == half3(1, 4, 9)) && all(a.zyx - 1 == half3(2, 1, 0));"},
+    {"VectorConversions", "float4 a = R(float4(1, 2, 3, 4)); float2 b = (float2)a; float3 s = R(2.0);\n"
+        "int2 i = (int2)R(float2(-1.5, 2.5));\n"
+        "return all(b == float2(1, 2)) && all(s == float3(2, 2, 2)) && all(i == int2(-1, 2));"},
+    // ---- swizzles ----
+    {"SwizzleRead", "float4 a = R(float4(1, 2, 3, 4));\n"
+        "return all(a.wzyx == float4(4, 3, 2, 1)) && all(a.xxy == float3(1, 1, 2)) && all(a.rgba == a) && a.w == 4\n"
+        "    && all(a.bg == float2(3, 2));"},
+    {"SwizzleWrite", "float4 a = R(float4(1, 2, 3, 4)); a.xz = float2(7, 8); a.w = 9; a.gr = a.rg;\n"
+        "float3 b = R(float3(1, 2, 3)); b.zx += float2(10, 20);\n"
+        "return all(a == float4(2, 7, 8, 9)) && all(b == float3(21, 2, 13));"},
+    {"ScalarSwizzle", "float a = R(3.0); return all(a.xxx == float3(3, 3, 3)) && a.x == 3 && all(a.rr == 3);"},
+    // ---- matrices ----
+    {"MatrixStarIsElementwise", "float2x2 a = R(float2x2(1, 2, 3, 4)); float2x2 p = a * a;\n"
+        "return p[0][0] == 1 && p[0][1] == 4 && p[1][0] == 9 && p[1][1] == 16;"},
+    {"MatrixStarIsElementwiseForEveryShape", "float2x3 a = R(float2x3(1, 2, 3, 4, 5, 6)); float2x3 p = a * a;\n"
+        "float3x2 b = R(float3x2(1, 2, 3, 4, 5, 6)); float3x2 q = 2 * b * b / 2; float2x3 r = (a + 1) * -a;\n"
+        "float4x3 c = R(float4x3(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12)); float4x3 s = c\n"
+        "    * (float4x3)g_testMatrix;\n"
+        "return p[1][2] == 36 && p[0][1] == 4 && q[2][1] == 36 && q[1][0] == 9 && r[0][0] == -2 && r[1][2] == -42\n"
+        "    && s[3][2] == 12 * 14 && s[1][0] == 4 * 4;"},
+    {"MatrixStarAssignIsElementwise", "float2x2 a = R(float2x2(1, 2, 3, 4)); a *= float2x2(2, 2, 3, 3);\n"
+        "return a[0][0] == 2 && a[0][1] == 4 && a[1][0] == 9 && a[1][1] == 12;"},
+    {"MatrixMulIsTheProduct", "float2x2 a = R(float2x2(1, 2, 3, 4)); float2x2 p = mul(a, float2x2(5, 6, 7, 8));\n"
+        "return p[0][0] == 19 && p[0][1] == 22 && p[1][0] == 43 && p[1][1] == 50;"},
+    {"MatrixMulWithVectors", "float2x2 m = R(float2x2(1, 2, 3, 4)); float2 v = R(float2(1, 2));\n"
+        "return all(mul(v, m) == float2(7, 10)) && all(mul(m, v) == float2(5, 11)) && mul(v, float2(3, 4)) == 11\n"
+        "    && all(mul(R(2.0), v) == float2(2, 4));"},
+    {"MatrixProductOfTheTestMatrix", "float4x4 p = g_testMatrix * g_testMatrix;\n"
+        "return p[1][2] == 36 && p[3][3] == 225 && p[0][1] == 1;"},
+    {"MatrixAddSubtract", "float2x3 a = R(float2x3(1, 2, 3, 4, 5, 6)); float2x3 b = a + a - 1;\n"
+        "return b[0][0] == 1 && b[0][2] == 5 && b[1][2] == 11 && (a - b)[1][0] == -3;"},
+    {"MatrixAndScalar", "float3x3 a = R(float3x3(1, 2, 3, 4, 5, 6, 7, 8, 9)); float3x3 b = a * 2; float3x3 c = a / 2;\n"
+        "float3x3 d = 1 - a;\n"
+        "return b[2][1] == 16 && c[0][2] == 1.5 && d[2][2] == -8 && (-a)[1][1] == -5;"},
+    {"MatrixDivide", "float2x2 a = R(float2x2(2, 4, 6, 8)); float2x2 b = a / float2x2(2, 2, 3, 4);\n"
+        "return b[0][0] == 1 && b[0][1] == 2 && b[1][0] == 2 && b[1][1] == 2;"},
+    {"MatrixCompoundAssignment", "float2x2 a = R(float2x2(1, 2, 3, 4)); a += 1; a -= float2x2(1, 1, 1, 1); a /= 2; a++;\n"
+        "return a[0][0] == 1.5 && a[1][1] == 3;"},
+    {"MatrixRows", "float3x3 a = R(float3x3(1, 2, 3, 4, 5, 6, 7, 8, 9)); a[0] = float3(10, 11, 12);\n"
+        "return all(a[1] == float3(4, 5, 6)) && a[2].y == 8 && a[0][2] == 12;"},
+    {"MatrixElementSwizzles", "float3x3 m = R(float3x3(1, 2, 3, 4, 5, 6, 7, 8, 9)); m._m12 = 10; m._31 = 11;\n"
+        "return m._23 == 10 && m._m20 == 11 && m._11 == 1 && m._m01 == 2;"},
+    {"MatrixSwizzleRead", "float2x2 m = R(float2x2(1, 2, 3, 4)); float2 d = m._m01_m10; float3 e = m._22_11_21;\n"
+        "float2 t = g_testMatrix._m01_m10;\n"
+        "return all(d == float2(2, 3)) && all(e == float3(4, 1, 3)) && all(t == float2(1, 4));"},
+    {"MatrixSwizzleWrite", "float k = R(2.0); float2x2 m = 0; m._11_22 = k; m._m01_m10 = R(float2(5, 6));\n"
+        "return m[0][0] == 2 && m[1][1] == 2 && m[0][1] == 5 && m[1][0] == 6;"},
+    {"MatrixConversions", "float3x3 m = R(float3x3(1, 2, 3, 4, 5, 6, 7, 8, 9)); float2x2 t = (float2x2)m; float2x2 s = R(3.0);\n"
+        "return t[0][0] == 1 && t[0][1] == 2 && t[1][0] == 4 && t[1][1] == 5 && s[1][0] == 3;"},
+    {"OneRowAndOneColumnMatrices", "float1x3 row = float1x3(R(1.0), 2, 3); float3x1 col = float3x1(R(4.0), 5, 6);\n"
+        "float1x1 one = float1x1(R(7.0)); float1x3 copy = float1x3(R(float3(1, 2, 3))); copy._m01 = 9;\n"
+        "return row._m02 == 3 && row[0][1] == 2 && all(row[0] == float3(1, 2, 3)) && col._m20 == 6 && col[1][0] == 5\n"
+        "    && col._31 == 6 && one._m00 == 7 && one._11 == 7 && mul(row, col)._m00 == 32 && mul(col, row)._m22 == 18\n"
+        "    && (row * row)._m01 == 4 && (col + 1)._m10 == 6 && copy[0][1] == 9 && copy._13 == 3;"},
+    // ---- the standard library ----
+    {"Abs", "return abs(R(-2.5)) == 2.5 && all(abs(R(float3(-1, 0, 2))) == float3(1, 0, 2));"},
+    {"Abs", "return abs(RI(-3)) == 3;"},
+    {"Abs", "return abs(R(float2x2(-1, 2, -3, 4)))[1][0] == 3;"},
+    {"Acos", "return near(acos(R(0.5)), 1.0471976) && near(acos(R(float2(1, -1))).y, 3.1415927);"},
+    {"Asin", "return near(asin(R(0.5)), 0.5235988);"},
+    {"AsinAcosNearOne", "return near(asin(R(1.0)), 1.5707964) && near(asin(R(-0.999)), -1.5260712) && near(acos(R(0.999)), 0.04472509)\n"
+        "    && near(acos(R(-1.0)), 3.1415927) && acos(R(1.0)) == 0 && asin(R(0.0)) == 0;"},
+    {"Atan", "return near(atan(R(1.0)), 0.7853982);"},
+    {"Atan2", "return near(atan2(R(1.0), R(-1.0)), 2.3561945);"},
+    {"Atan2", "return near(atan2(R(-2.0), R(0.0)), -1.5707964);"},
+    {"Trigonometry", "float s, c; sincos(R(0.5), s, c); float2 vs, vc; sincos(R(float2(0, 1)), vs, vc);\n"
+        "return near(sin(R(0.5)), 0.47942554) && near(cos(R(1.0)), 0.5403023) && near(tan(R(0.5)), 0.5463025)\n"
+        "    && near(s, 0.47942554) && near(c, 0.87758255) && vs.x == 0 && near(vc.y, 0.5403023);"},
+    {"Hyperbolic", "return near(sinh(R(1.0)), 1.1752012) && near(cosh(R(1.0)), 1.5430806) && near(tanh(R(0.5)), 0.46211716);"},
+    {"Rounding", "return ceil(R(-1.5)) == -1 && ceil(R(1.2)) == 2 && floor(R(-1.5)) == -2 && floor(R(1.7)) == 1\n"
+        "    && trunc(R(-2.7)) == -2 && trunc(R(2.7)) == 2 && round(R(2.4)) == 2 && round(R(-2.6)) == -3\n"
+        "    && frac(R(-1.25)) == 0.75 && frac(R(2.5)) == 0.5 && all(floor(R(float2(-0.5, 0.5))) == float2(-1, 0));"},
+    {"ClampSaturateMinMax", "return clamp(R(5.0), 1, 3) == 3 && all(clamp(R(float3(-1, 2, 9)), 0, 4) == float3(0, 2, 4))\n"
+        "    && saturate(R(-1.0)) == 0 && saturate(R(2.0)) == 1 && saturate(R(0.25)) == 0.25\n"
+        "    && all(saturate(R(float2(-3, 0.5))) == float2(0, 0.5)) && max(R(1.0), 2) == 2 && min(R(1.0), 2) == 1\n"
+        "    && all(min(R(float2(1, 5)), float2(3, 2)) == float2(1, 2)) && max(RI(-3), RI(2)) == 2;"},
+    {"Cross", "return all(cross(R(float3(1, 0, 0)), float3(0, 1, 0)) == float3(0, 0, 1))\n"
+        "    && all(cross(R(float3(1, 2, 3)), R(float3(4, 5, 6))) == float3(-3, 6, -3));"},
+    {"D3DColorToUByte4", "int4 c = D3DCOLORtoUBYTE4(R(float4(1, 0.5, 0.25, 1))); return all(c == int4(63, 127, 255, 255));",
+        Only::D3D9},
+    {"DegreesRadians", "return near(degrees(R(3.1415927)), 180) && near(radians(R(180.0)), 3.1415927);"},
+    {"Determinant", "return determinant(R(float2x2(1, 2, 3, 4))) == -2 && determinant(R(float3x3(2, 0, 0, 0, 3, 0, 0, 0, 4))) == 24;"},
+    {"DistanceDotLength", "return distance(R(float2(0, 0)), float2(3, 4)) == 5 && dot(R(float3(1, 2, 3)), float3(4, 5, 6)) == 32\n"
+        "    && length(R(float3(2, 3, 6))) == 7 && dot(R(2.0), R(3.0)) == 6;"},
+    {"Dst", "return all(dst(R(float4(9, 2, 3, 9)), R(float4(9, 5, 9, 7))) == float4(1, 10, 3, 7));"},
+    {"Exponentials", "return near(exp(R(1.0)), 2.7182817) && exp(R(0.0)) == 1 && exp2(R(3.0)) == 8 && exp2(R(-1.0)) == 0.5\n"
+        "    && near(log(R(2.7182817)), 1) && log(R(1.0)) == 0 && near(log2(R(8.0)), 3) && near(log10(R(1000.0)), 3)\n"
+        "    && near(pow(R(2.0), 10), 1024) && near(pow(R(4.0), 0.5), 2) && near(sqrt(R(16.0)), 4) && near(rsqrt(R(4.0)), 0.5);"},
+    {"FaceforwardReflectRefract", "float3 n = R(float3(0, 0, 1));\n"
+        "return all(faceforward(n, n, n) == float3(0, 0, -1)) && all(faceforward(n, -n, n) == n)\n"
+        "    && all(reflect(R(float2(1, -1)), float2(0, 1)) == float2(1, 1))\n"
+        "    && all(refract(R(float3(0, -1, 0)), float3(0, 1, 0), 1.0) == float3(0, -1, 0));"},
+    {"Fmod", "return fmod(R(-5.5), 2.0) == -1.5 && fmod(R(5.5), R(-2.0)) == 1.5 && fmod(R(7.0), 2.5) == 2.0\n"
+        "    && all(fmod(R(float3(-5.5, 5.5, -1.0)), float3(2, 2, 3)) == float3(-1.5, 1.5, -1))\n"
+        "    && fmod(R(float2x2(-3, 3, 5, -5)), float2x2(2, 2, 3, 3))[1][1] == -2;"},
+    {"FmodOfTheTestVector", "float x = -5.5 + g_testVector.x; return fmod(x, 2.0) == -1.5;"},
+    {"Frexp", "float e; float m = frexp(R(12.0), e); float e2; float m2 = frexp(R(-3.0), e2); float e3; float m3 = frexp(R(0.25), e3);\n"
+        "float e4; float m4 = frexp(R(0.0), e4); float2 ve; float2 vm = frexp(R(float2(1, 5)), ve);\n"
+        "return m == 0.75 && e == 4 && m2 == -0.75 && e2 == 2 && m3 == 0.5 && e3 == -1 && m4 == 0 && e4 == 0\n"
+        "    && all(vm == float2(0.5, 0.625)) && all(ve == float2(1, 3));"},
+    {"Ldexp", "return ldexp(R(1.5), 3.0) == 12.0 && ldexp(R(1.0), R(-2.0)) == 0.25 && all(ldexp(R(float2(1, 3)), float2(1, 2)) == float2(2, 12));"},
+    {"Lerp", "return lerp(R(2.0), 4, 0.25) == 2.5 && all(lerp(R(float2(0, 10)), float2(10, 20), 0.5) == float2(5, 15))\n"
+        "    && all(lerp(R(float2(0, 10)), float2(10, 20), float2(0, 1)) == float2(0, 20));"},
+    {"Lit", "return all(lit(R(1.0), R(0.5), R(2.0)) == float4(1, 1, 0.25, 1)) && all(lit(R(-1.0), 0.5, 2.0) == float4(1, 0, 0, 1))\n"
+        "    && all(lit(R(0.5), R(-0.5), 2.0) == float4(1, 0.5, 0, 1)) && lit(R(1.0), 0.5, 2.0).z == 0.25;"},
+    // The two libraries differ where n.l is 0.
+    {"LitAtGrazingLightD3D9", "return all(lit(R(0.0), R(0.5), R(2.0)) == float4(1, 0, 0.25, 1));", Only::D3D9},
+    {"LitAtGrazingLightCg", "return all(lit(R(0.0), R(0.5), R(2.0)) == float4(1, 0, 0, 1));", Only::Cg},
+    {"Modf", "float ip; float f = modf(R(-2.5), ip); float ip2; float f2 = modf(R(2.75), ip2);\n"
+        "return f == -0.5 && ip == -2 && f2 == 0.75 && ip2 == 2;"},
+    {"NormalizePow", "return all(abs(normalize(R(float3(3, 0, 4))) - float3(0.6, 0, 0.8)) < 1e-6) && pow(R(3.0), 2.0) > 8.999;"},
+    {"Sign", "return sign(R(-2.5)) == -1 && sign(R(0.0)) == 0 && sign(R(3.0)) == 1 && all(sign(R(float2(-0.5, 4))) == float2(-1, 1));"},
+    {"SmoothstepStep", "return smoothstep(R(0.0), 1, 0.5) == 0.5 && smoothstep(R(0.0), 2, 0.5) == 0.15625 && smoothstep(0, 1, R(2.0)) == 1\n"
+        "    && step(R(1.0), 2) == 1 && step(R(2.0), 1) == 0 && step(R(1.0), 1) == 1 && all(step(1, R(float2(0, 3))) == float2(0, 1));"},
+    {"Transpose", "float3x2 t = transpose(R(float2x3(1, 2, 3, 4, 5, 6)));\n"
+        "return t[0][0] == 1 && t[0][1] == 4 && t[1][0] == 2 && t[2][1] == 6;"},
+    {"AllOfFloats", "return all(R(float3(1, 1, 1))) && all(R(5.0)) && !all(R(float2(1, 0))) && all(R(float2x2(1, 2, 3, 4)))\n"
+        "    && !all(R(float2x2(1, 0, 3, 4))) && !all(R(0.0)) && all(R(float4(-1, 2, 0.5, 1e-6)));"},
+    {"AnyOfFloats", "return any(R(-0.5)) && any(R(float2(0, 2))) && any(R(float3(0, 0, 1e-6))) && !any(R(float3(0, 0, 0)))\n"
+        "    && any(R(float2x2(0, 0, 0, 1))) && !any(R(float3x2(0, 0, 0, 0, 0, 0))) && !any(R(0.0));"},
+    {"AnyAllOfIntsAndBools", "return all(int2(RI(1), RI(-1))) && !all(int2(RI(1), RI(0))) && any(RI(3)) && !any(RI(0))\n"
+        "    && any(bool2(RB(false), RB(true))) && !all(bool2(RB(false), RB(true))) && all(RB(true)) && !any(RB(false));"},
+    {"AnyAllOfTheTestVector", "float three = g_testVector.w; return any(three) && all(three) && !all(g_testVector)\n"
+        "    && any(g_testMatrix) && !all(g_testMatrix);"},
+    {"NanAndInfinity", "float z = R(0.0); float inf = 1 / z; float nan = z / z;\n"
+        "return isnan(nan) && !isnan(R(1.0)) && isinf(inf) && isinf(-inf) && !isinf(R(1.0)) && isfinite(R(1.0))\n"
+        "    && !isfinite(inf) && all(isnan(float2(nan, 1)) == bool2(true, false));"},
+    {"MatrixFormsOfTheLibrary", "float2x2 m = R(float2x2(-1.5, 4, 0.25, -9));\n"
+        "return abs(m)[0][0] == 1.5 && floor(m)[0][0] == -2 && saturate(m)[0][1] == 1 && frac(m)[1][0] == 0.25\n"
+        "    && sqrt(abs(m))[1][1] == 3 && max(m, 0)[1][1] == 0 && lerp(m, 0, 1)[0][1] == 0 && sign(m)[1][1] == -1;"},
+};
+// clang-format on
+
+enum class Form { Folded, RunTime };
+
+struct Combination {
+    Dialect dialect;
+    bool vertex;
+    Form form;
+};
+
+std::string combinationName(const Combination& c);
+
+void PrintTo(const Combination& c, std::ostream* out) { *out << combinationName(c); }
+
+std::string combinationName(const Combination& c) {
+    return std::string(c.dialect == Dialect::D3D9 ? "D3D9" : "Cg") + (c.vertex ? "Vertex" : "Pixel") +
+           (c.form == Form::Folded ? "Folded" : "RunTime");
+}
+
+bool applies(const Check& check, Dialect dialect) {
+    return check.only == Only::Both || (check.only == Only::D3D9) == (dialect == Dialect::D3D9);
+}
+
+// The test file: the value macros, a tolerance for results the library
+// rounds, one function per check and runTest() asking them all.
+std::string testFile(const std::vector<const Check*>& checks, Form form) {
+    std::string text = form == Form::Folded ? "#define R(v) (v)\n#define RI(v) (v)\n#define RB(v) (v)\n"
+                                            : "#define R(v) ((v) + g_testVector.x)\n"
+                                              "#define RI(v) ((v) + (int)g_testVector.x)\n"
+                                              "#define RB(v) ((v) != (g_testVector.x != 0))\n";
+    text += "bool near(float a, float b) { return abs(a - b) <= 1e-5 * max(1.0, abs(b)); }\n";
+    std::string all = "true";
+    for (size_t i = 0; i < checks.size(); ++i) {
+        const std::string name = "check" + std::to_string(i);
+        text += "bool " + name + "() {\n" + checks[i]->body + "\n}\n";
+        all += " && " + name + "()";
+    }
+    return text + "bool runTest() { return " + all + "; }\n";
+}
+
+std::string harness(bool vertex) {
+    const std::string head = "#pragma pack_matrix (row_major)\nfloat4x4 g_testMatrix;\nfloat4x4 g_testMatrixTranspose;\n"
+                             "float4 g_testVector;\nbool runTest();\n#include \"case.fx\"\n";
+    const std::string tail = "technique Basic { pass pass0 {\n#ifdef NIMBRA_DIRECTX\n"
+                             "VertexShader = compile vs_3_sw VsMain();\nPixelShader = compile ps_3_sw PsMain();\n#else\n"
+                             "VertexProgram = compile arbvp1 VsMain();\nFragmentProgram = compile arbfp1 PsMain();\n"
+                             "#endif\n} }\n";
+    if (vertex)
+        return head +
+               "float4 VsMain(float4 p : POSITION) : POSITION { if (runTest()) return p; return float4(0, 0, 0, 1); }\n"
+               "float4 PsMain() : COLOR0 { return float4(0, 1, 0, 1); }\n" +
+               tail;
+    return head +
+           "float4 VsMain(float4 p : POSITION) : POSITION { return p; }\n"
+           "float4 PsMain() : COLOR0 { return runTest() ? float4(0, 1, 0, 1) : float4(1, 0, 0, 1); }\n" +
+           tail;
+}
+
+class OneFile : public IncludeResolver {
+public:
+    explicit OneFile(std::string text) : text_(std::move(text)) {}
+    bool open(const std::string& name, bool, const std::string&, std::string& contents,
+              std::string& displayName) override {
+        if (name != "case.fx") return false;
+        contents = text_;
+        displayName = name;
+        return true;
+    }
+
+private:
+    std::string text_;
+};
+
+class LanguageConformanceTest : public ::testing::TestWithParam<Combination> {
+protected:
+    // Empty when the checks pass; else what went wrong.
+    std::string run(const std::vector<const Check*>& checks) {
+        const Combination& c = GetParam();
+        OneFile file(testFile(checks, c.form));
+        CompileOptions options;
+        options.dialect = c.dialect;
+        options.sourceName = "harness.fx";
+        options.includes = &file;
+        options.macros.push_back({c.dialect == Dialect::D3D9 ? "NIMBRA_DIRECTX" : "NIMBRA_OPENGL", "", false});
+        std::vector<Diagnostic> diagnostics;
+        std::unique_ptr<Effect> effect = compileEffect(harness(c.vertex), options, diagnostics);
+        if (!effect) {
+            std::string messages = "does not compile:";
+            for (const Diagnostic& d : diagnostics) messages += "\n  " + formatDiagnostic(d, c.dialect);
+            return messages;
+        }
+        float vector[4] = {0, 1, 2, 3};
+        float matrix[16];
+        for (int i = 0; i < 16; ++i) matrix[i] = static_cast<float>(i);
+        effect->setFloats(effect->findParameter("g_testVector"), vector, 4);
+        effect->setMatrix(effect->findParameter("g_testMatrix"), matrix, false);
+        effect->setMatrix(effect->findParameter("g_testMatrixTranspose"), matrix, true);
+        std::string log;
+        if (!effect->validatePass(0, 0, &log)) return "does not link:\n" + log;
+        if (!effect->beginPass(0, 0)) return "the pass does not begin";
+        std::array<float, 4> pixel = context.drawAndRead();
+        effect->endPass();
+        const std::array<float, 4> green = {0, 1, 0, 1};
+        return pixel == green ? "" : "gives false";
+    }
+
+    GlTestContext context;
+};
+
+TEST_P(LanguageConformanceTest, EveryCheckHolds) {
+    ASSERT_TRUE(context.ok());
+    std::vector<const Check*> checks;
+    for (const Check& check : kChecks)
+        if (applies(check, GetParam().dialect)) checks.push_back(&check);
+    if (run(checks).empty()) return;
+    for (const Check* check : checks) {
+        const std::string failure = run({check});
+        if (!failure.empty()) ADD_FAILURE() << check->name << " " << failure << "\n" << check->body;
+    }
+}
+
+// Faults in the program are reported as written, never in terms of the
+// functions and rewrites the compiler puts in place of the library.
+struct FaultCase {
+    const char* name;
+    const char* test;
+    int line;             // of case.fx
+    const char* code;
+    const char* text;
+};
+
+class LanguageFaultTest : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(LanguageFaultTest, MessageSpeaksOfWhatWasWritten) {
+    const FaultCase& c = GetParam();
+    OneFile file(c.test);
+    CompileOptions options;
+    options.dialect = Dialect::D3D9;
+    options.sourceName = "harness.fx";
+    options.includes = &file;
+    options.macros.push_back({"NIMBRA_DIRECTX", "", false});
+    std::vector<Diagnostic> diagnostics;
+    EXPECT_FALSE(compileEffect(harness(false), options, diagnostics));
+    ASSERT_FALSE(diagnostics.empty());
+    EXPECT_EQ(diagnostics[0].file, "case.fx");
+    EXPECT_EQ(diagnostics[0].line, c.line);
+    EXPECT_EQ(diagnostics[0].code, c.code);
+    EXPECT_EQ(diagnostics[0].text, c.text);
+    for (const Diagnostic& d : diagnostics) EXPECT_EQ(d.text.find("_fx"), std::string::npos) << d.text;
+}
+
+const FaultCase kFaultCases[] = {
+    {"ProductOfShapesThatFitNeitherWay",
+     "bool runTest() {\n  float2x3 a = 1; float3x3 b = 2;\n  float2x3 c = a * b;\n  return c[0][0] == 2; }\n",
+     3, "X3000", "Could not perform requested binary operation"},
+    {"LibraryFunctionWithTheWrongArguments",
+     "struct S { float x; };\nbool runTest() {\n  S s; s.x = 1;\n  return fmod(s, 2.0) == 0; }\n",
+     4, "X3013", "'fmod': no matching overloaded function found"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Language, LanguageFaultTest, ::testing::ValuesIn(kFaultCases),
+                         [](const ::testing::TestParamInfo<FaultCase>& param) { return param.param.name; });
+
+std::vector<Combination> allCombinations() {
+    std::vector<Combination> all;
+    for (Dialect dialect : {Dialect::D3D9, Dialect::Cg})
+        for (bool vertex : {false, true})
+            for (Form form : {Form::Folded, Form::RunTime}) all.push_back({dialect, vertex, form});
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Language, LanguageConformanceTest, ::testing::ValuesIn(allCombinations()),
+                         [](const ::testing::TestParamInfo<Combination>& param) {
+                             return combinationName(param.param);
+                         });
+
+} // namespace
+} // namespace fx::test

@@ -1,0 +1,5 @@
+bool runTest()
+{
+    float a[-1];
+    return true;
+}
