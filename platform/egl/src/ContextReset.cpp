@@ -19,8 +19,8 @@ namespace {
 // lowest names are always deleted: a name can also come into use by binding
 // it without generating it first, and an allocator that gives freed names
 // again puts new objects there.
-constexpr GLuint kLowSpan = 1024;
-constexpr GLuint kBlock = 256;
+constexpr GLuint kLowSpan = 256;
+constexpr GLuint kBlock = 64;
 
 using IsObject = GLboolean (*)(GLuint);
 using DeleteObjects = void (*)(GLsizei, const GLuint*);
