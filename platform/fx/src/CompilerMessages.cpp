@@ -109,6 +109,11 @@ void MessageMapper::setFunctions(const FunctionLines* functions, const std::stri
     entry_ = entry;
 }
 
+bool MessageMapper::inEffectText(int outputLine) const {
+    if (outputLine < 1 || static_cast<size_t>(outputLine) > lineOrigins_.size()) return true;
+    return lineOrigins_[static_cast<size_t>(outputLine) - 1].file == sourceName_;
+}
+
 int MessageMapper::programLine() const {
     if (!functions_) return fallbackLine_;
     auto fileOf = [&](int outputLine) -> const std::string* {
@@ -311,8 +316,11 @@ void MessageMapper::addDriverLog(const std::string& log, const std::vector<int>&
         // compile has judged already; after the first error, the driver
         // mostly sees the same fault again from further on.
         if (!parseDriverLine(line, glslLine, isError, text) || !isError) continue;
-        const int sourceLine = sourceLineOf(glslLines, glslLine);
-        const int outputLine = sourceLine > 0 ? sourceLine : programLine();
+        // A line of the effect text around the user's code (a harness's
+        // call of the test, as translated) is not where the fault is when
+        // the program reaches code of its own.
+        int outputLine = sourceLineOf(glslLines, glslLine);
+        if (outputLine <= 0 || (inEffectText(outputLine) && !inEffectText(programLine()))) outputLine = programLine();
         Diagnostic diagnostic = at(outputLine);
         diagnostic.isError = isError;
         // The source compiled; it is the target that cannot run it.
