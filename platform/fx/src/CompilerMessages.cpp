@@ -331,7 +331,8 @@ void MessageMapper::addDriverLog(const std::string& log, const std::vector<int>&
         // (the derivatives outside pixel programs).
         const std::string unknown = "no function with name '";
         if (startsWith(diagnostic.text, unknown) && diagnostic.text.back() == '\'') {
-            const std::string name = diagnostic.text.substr(unknown.size(), diagnostic.text.size() - unknown.size() - 1);
+            const std::string name =
+                diagnostic.text.substr(unknown.size(), diagnostic.text.size() - unknown.size() - 1);
             diagnostic.text = d3d ? "'" + name + "': intrinsic function not supported in this profile"
                                   : "function \"" + name + "\" not supported in this profile";
         }
@@ -350,8 +351,8 @@ void MessageMapper::addDriverLog(const std::string& log, const std::vector<int>&
         std::string text = trim(log);
         for (char& c : text)
             if (c == '\n' || c == '\r') c = ' ';
-        addProgramError(text.empty() ? "the GL driver cannot run the program" : "the GL driver cannot run the program: " + text,
-                        diagnostics);
+        const std::string said = "the GL driver cannot run the program";
+        addProgramError(text.empty() ? said : said + ": " + text, diagnostics);
     }
 }
 
