@@ -109,6 +109,11 @@ void MessageMapper::setFunctions(const FunctionLines* functions, const std::stri
     entry_ = entry;
 }
 
+bool MessageMapper::inEffectText(int outputLine) const {
+    if (outputLine < 1 || static_cast<size_t>(outputLine) > lineOrigins_.size()) return true;
+    return lineOrigins_[static_cast<size_t>(outputLine) - 1].file == sourceName_;
+}
+
 int MessageMapper::programLine() const {
     if (!functions_) return fallbackLine_;
     auto fileOf = [&](int outputLine) -> const std::string* {
@@ -311,8 +316,11 @@ void MessageMapper::addDriverLog(const std::string& log, const std::vector<int>&
         // compile has judged already; after the first error, the driver
         // mostly sees the same fault again from further on.
         if (!parseDriverLine(line, glslLine, isError, text) || !isError) continue;
-        const int sourceLine = sourceLineOf(glslLines, glslLine);
-        const int outputLine = sourceLine > 0 ? sourceLine : programLine();
+        // A line of the effect text around the user's code (a harness's
+        // call of the test, as translated) is not where the fault is when
+        // the program reaches code of its own.
+        int outputLine = sourceLineOf(glslLines, glslLine);
+        if (outputLine <= 0 || (inEffectText(outputLine) && !inEffectText(programLine()))) outputLine = programLine();
         Diagnostic diagnostic = at(outputLine);
         diagnostic.isError = isError;
         // The source compiled; it is the target that cannot run it.
@@ -323,7 +331,8 @@ void MessageMapper::addDriverLog(const std::string& log, const std::vector<int>&
         // (the derivatives outside pixel programs).
         const std::string unknown = "no function with name '";
         if (startsWith(diagnostic.text, unknown) && diagnostic.text.back() == '\'') {
-            const std::string name = diagnostic.text.substr(unknown.size(), diagnostic.text.size() - unknown.size() - 1);
+            const std::string name =
+                diagnostic.text.substr(unknown.size(), diagnostic.text.size() - unknown.size() - 1);
             diagnostic.text = d3d ? "'" + name + "': intrinsic function not supported in this profile"
                                   : "function \"" + name + "\" not supported in this profile";
         }
@@ -342,8 +351,8 @@ void MessageMapper::addDriverLog(const std::string& log, const std::vector<int>&
         std::string text = trim(log);
         for (char& c : text)
             if (c == '\n' || c == '\r') c = ' ';
-        addProgramError(text.empty() ? "the GL driver cannot run the program" : "the GL driver cannot run the program: " + text,
-                        diagnostics);
+        const std::string said = "the GL driver cannot run the program";
+        addProgramError(text.empty() ? said : said + ": " + text, diagnostics);
     }
 }
 

@@ -60,6 +60,9 @@ private:
     void translate(const std::string& token, const std::string& message, Diagnostic& diagnostic) const;
     // The line of the call that "caller calling callee" names; `column` gets
     // its column when known, else 0.
+    // Whether the output line comes from the effect text itself rather
+    // than from a file it includes.
+    bool inEffectText(int outputLine) const;
     int recursionLine(const std::string& calls, int& column) const;
 
     Dialect dialect_;

@@ -329,8 +329,10 @@ TEST(CompileEffect, FaultsFoundAfterParsingNameTheTestFileOnce) {
          "t/derivative.fx(4) : error C3004: function \"ddx\" not supported in this profile"},
         {"t/derivative.fx", Dialect::D3D9, false, ""},
         {"t/derivative.fx", Dialect::Cg, false, ""},
-        {"t/recursive.fx", Dialect::D3D9, false, "t/recursive.fx(3,29): error X3500: recursive function calls are not allowed"},
-        {"t/recursive.fx", Dialect::Cg, true, "t/recursive.fx(3) : error C1011: recursive function calls are not allowed"},
+        {"t/recursive.fx", Dialect::D3D9, false,
+         "t/recursive.fx(3,29): error X3500: recursive function calls are not allowed"},
+        {"t/recursive.fx", Dialect::Cg, true,
+         "t/recursive.fx(3) : error C1011: recursive function calls are not allowed"},
     };
     for (const Case& c : cases) {
         CompileOptions options;

@@ -122,7 +122,7 @@ TEST(MessageMapper, DriverLogNamesTheSourceLineAndTheSourcesIntrinsics) {
     FunctionLines found = functions();
     // GLSL lines 3 and 4 come from output line 9 (t.fx line 6), the rest
     // from nowhere in particular.
-    const std::vector<int> glslLines = {0, 0, 9, 9, 0};
+    const std::vector<int> glslLines = {0, 0, 9, 9, 0, 2};
     const LogCase cases[] = {
         // A built-in the stage lacks, in each dialect's words.
         {"mesa cg", Dialect::Cg, "0:3(12): error: no function with name 'dFdx'\n",
@@ -146,6 +146,9 @@ TEST(MessageMapper, DriverLogNamesTheSourceLineAndTheSourcesIntrinsics) {
          {"t.fx(5,1): error X4532: bad"}},
         {"unreadable", Dialect::Cg, "garbage\n",
          {"t.fx(5) : error C0000: the GL driver cannot run the program: garbage"}},
+        // A line of the effect text around the test (the entry's call of
+        // it, as translated) is not where the fault is.
+        {"in the effect text", Dialect::Cg, "0:6(3): error: bad call\n", {"t.fx(5) : error C3004: bad call"}},
         {"silent", Dialect::D3D9, "", {"t.fx(5,1): error X3000: the GL driver cannot run the program"}},
     };
     for (const LogCase& c : cases) {
