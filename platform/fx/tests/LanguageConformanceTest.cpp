@@ -164,6 +164,11 @@ const Check kChecks[] = {
     {"Abs", "return abs(R(-2.5)) == 2.5 && all(abs(R(float3(-1, 0, 2))) == float3(1, 0, 2));"},
     {"Abs", "return abs(RI(-3)) == 3;"},
     {"Abs", "return abs(R(float2x2(-1, 2, -3, 4)))[1][0] == 3;"},
+    {"IntFormsOfTheLibrary", "int3 a = int3(RI(1), RI(2), RI(3)); int2 b = int2(RI(-4), RI(5));\n"
+        "return dot(a, a) == 14 && all(sign(b) == int2(-1, 1)) && all(abs(b) == int2(4, 5)) && all(max(b, 0) == int2(0, 5))\n"
+        "    && clamp(RI(-4), -2, 2) == -2 && min(RI(-4), 1) == -4 && lerp(RI(2), 4, 0.5) == 3\n"
+        "    && all(mul(int2(RI(1), RI(2)), float2x2(1, 2, 3, 4)) == float2(7, 10));"},
+    {"BoolVectorSelect", "bool3 c = bool3(RB(true), RB(false), RB(true)); return all((c ? float3(1, 2, 3) : float3(4, 5, 6)) == float3(1, 5, 3));"},
     {"Acos", "return near(acos(R(0.5)), 1.0471976) && near(acos(R(float2(1, -1))).y, 3.1415927);"},
     {"Asin", "return near(asin(R(0.5)), 0.5235988);"},
     {"AsinAcosNearOne", "return near(asin(R(1.0)), 1.5707964) && near(asin(R(-0.999)), -1.5260712) && near(acos(R(0.999)), 0.04472509)\n"
