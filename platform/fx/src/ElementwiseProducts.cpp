@@ -46,7 +46,10 @@ bool rewriteFailedProduct(const std::string& log, const std::string& textName, s
     const size_t stop = offsetOf(text, line, column);
     if (stop == std::string::npos || stop > text.size()) return false;
     // The product whose right operand ends where glslang stopped.
-    for (size_t star = stop; star-- > 0;) {
+    // A right operand longer than this is not one a product is written with.
+    constexpr size_t kSearch = 4096;
+    const size_t first = stop > kSearch ? stop - kSearch : 0;
+    for (size_t star = stop; star-- > first;) {
         if (text[star] != '*') continue;
         if (star + 1 < text.size() && text[star + 1] == '=') continue;
         size_t rightEnd = unaryOperandEnd(text, star + 1);

@@ -54,6 +54,12 @@ size_t postfixStart(const std::string& text, size_t end) {
             at = open;
         } else if (isIdentifierChar(c)) {
             while (at > 0 && isIdentifierChar(text[at - 1])) --at;
+            // The exponent of a literal: 1e-3
+            if (at >= 2 && (text[at - 1] == '-' || text[at - 1] == '+') && (text[at - 2] == 'e' || text[at - 2] == 'E')) {
+                size_t mantissa = at - 1;
+                while (mantissa > 0 && isIdentifierChar(text[mantissa - 1])) --mantissa;
+                if (std::isdigit(static_cast<unsigned char>(text[mantissa])) || text[mantissa] == '.') at = mantissa;
+            }
             const std::string word = text.substr(at, before - at);
             if (word == "return" || word == "case" || word == "else") return first ? std::string::npos : before;
         } else {
@@ -74,27 +80,33 @@ size_t skipSpaceForward(const std::string& text, size_t at) {
 // name, literal, call or parenthesised expression, then indexing, members
 // and calls. Returns one past its end, or npos.
 size_t unaryOperandEnd(const std::string& text, size_t at) {
-    at = skipSpaceForward(text, at);
-    while (at < text.size() && (text[at] == '-' || text[at] == '+' || text[at] == '!'))
-        at = skipSpaceForward(text, at + 1);
-    if (at >= text.size()) return std::string::npos;
-    if (text[at] == '(') {
+    bool bracketed = false;
+    for (;;) {
+        at = skipSpaceForward(text, at);
+        while (at < text.size() && (text[at] == '-' || text[at] == '+' || text[at] == '!'))
+            at = skipSpaceForward(text, at + 1);
+        if (at >= text.size()) return std::string::npos;
+        if (text[at] != '(') break;
         size_t close = matchForward(text, at);
         if (close == std::string::npos) return std::string::npos;
         at = close + 1;
-        // A cast: `(float2x3)` and then its operand.
+        // A cast, `(float2x3)`, is followed by its operand; anything else
+        // in brackets is the operand itself.
         size_t next = skipSpaceForward(text, at);
-        if (next < text.size() && (isIdentifierChar(text[next]) || text[next] == '(')) return unaryOperandEnd(text, next);
-    } else if (isIdentifierChar(text[at])) {
-        while (at < text.size() && isIdentifierChar(text[at])) {
-            // Exponents of literals: 1e-3
-            if ((text[at] == 'e' || text[at] == 'E') && at + 1 < text.size() && (text[at + 1] == '-' || text[at + 1] == '+') &&
-                at > 0 && std::isdigit(static_cast<unsigned char>(text[at - 1])))
-                ++at;
-            ++at;
+        if (!(next < text.size() && (isIdentifierChar(text[next]) || text[next] == '('))) {
+            bracketed = true;
+            break;
         }
-    } else {
-        return std::string::npos;
+        at = next;
+    }
+    if (!bracketed && !isIdentifierChar(text[at])) return std::string::npos;
+    const bool number = !bracketed && (std::isdigit(static_cast<unsigned char>(text[at])) || text[at] == '.');
+    while (!bracketed && at < text.size() && isIdentifierChar(text[at])) {
+        // The exponent of a literal: 1e-3
+        if (number && (text[at] == 'e' || text[at] == 'E') && at + 1 < text.size() &&
+            (text[at + 1] == '-' || text[at + 1] == '+'))
+            ++at;
+        ++at;
     }
     for (;;) {
         size_t next = skipSpaceForward(text, at);

@@ -123,6 +123,14 @@ public:
         log += linkLog;
         messages_.addGlslangLog(linkLog, diagnostics_);
         correctTree(*program.getIntermediate(language), source_, MessageMapper::textName());
+        const std::vector<TreeFault> faults = findUntranslatable(*program.getIntermediate(language), MessageMapper::textName());
+        for (const TreeFault& fault : faults) {
+            if (fault.line > 0)
+                messages_.addErrorAt(fault.line, fault.text, diagnostics_);
+            else
+                messages_.addError(fault.text, diagnostics_);
+        }
+        if (!faults.empty()) return false;
         spv::SpvBuildLogger logger;
         glslang::SpvOptions spvOptions;
         // OpLine for every statement, from which the GLSL gets its #line

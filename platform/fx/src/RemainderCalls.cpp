@@ -5,6 +5,14 @@
 namespace fx {
 
 bool rewriteRemainders(std::string& text) {
+    // Each rewrite copies the text and reads its operands again: a text with
+    // a great many of them keeps the corrections of the tree alone, which
+    // cover every remainder computed when the program runs.
+    constexpr size_t kMaxRemainders = 256;
+    constexpr size_t kMaxText = 1 << 20;
+    size_t count = 0;
+    for (char c : text) count += c == '%' ? 1 : 0;
+    if (count == 0 || count > kMaxRemainders || text.size() > kMaxText) return false;
     std::string out = text;
     bool any = false;
     // From the last to the first: a rewrite leaves the text before it as it was.
@@ -16,7 +24,9 @@ bool rewriteRemainders(std::string& text) {
         out = out.substr(0, leftStart) + "_fxRem(" + out.substr(leftStart, at - leftStart) + "," +
               out.substr(at + 1, rightEnd - at - 1) + ")" + out.substr(rightEnd);
         any = true;
-        at = leftStart + 1;
+        // Go on from where the `%` stood: remainders inside the left operand
+        // are now inside the call.
+        at = leftStart + std::string("_fxRem(").size() + (at - leftStart) + 1;
     }
     if (any) text = out;
     return any;

@@ -263,7 +263,48 @@ private:
     std::vector<size_t> lineStarts_;
 };
 
+// Matrices of bool and int: SPIR-V has float matrices only, and glslang's
+// builder crashes on the others (a comparison of two matrices gives one).
+class Untranslatable : public TIntermTraverser {
+public:
+    explicit Untranslatable(const std::string& textName) : TIntermTraverser(true, false, false), textName_(textName) {}
+
+    void visitSymbol(TIntermSymbol* node) override { check(node); }
+    void visitConstantUnion(TIntermConstantUnion* node) override { check(node); }
+    bool visitBinary(TVisit, TIntermBinary* node) override { return check(node); }
+    bool visitUnary(TVisit, TIntermUnary* node) override { return check(node); }
+    bool visitAggregate(TVisit, TIntermAggregate* node) override { return check(node); }
+    bool visitSelection(TVisit, TIntermSelection* node) override { return check(node); }
+
+    std::vector<TreeFault> faults;
+
+private:
+    bool check(TIntermTyped* node) {
+        const TType& type = node->getType();
+        if (!type.isMatrix() || type.getBasicType() == EbtFloat || type.getBasicType() == EbtDouble ||
+            type.getBasicType() == EbtFloat16)
+            return true;
+        const TSourceLoc& loc = node->getLoc();
+        const int line = loc.name != nullptr && *loc.name == textName_.c_str() ? loc.line : 0;
+        for (const TreeFault& fault : faults)
+            if (fault.line == line) return false;
+        faults.push_back({line, std::string("matrices of ") + (type.getBasicType() == EbtBool ? "bool" : "int") +
+                                    " are not supported; compare or compute with float matrices element by element"});
+        return false;
+    }
+
+    const std::string& textName_;
+};
+
 } // namespace
+
+std::vector<TreeFault> findUntranslatable(TIntermediate& intermediate, const std::string& textName) {
+    TIntermNode* root = intermediate.getTreeRoot();
+    if (root == nullptr) return {};
+    Untranslatable finder(textName);
+    root->traverse(&finder);
+    return finder.faults;
+}
 
 void correctTree(TIntermediate& intermediate, const std::string& text, const std::string& textName) {
     TIntermNode* root = intermediate.getTreeRoot();

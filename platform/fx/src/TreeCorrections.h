@@ -5,6 +5,7 @@
 // own SPIR-V builder cannot take. Each is described in README.md.
 
 #include <string>
+#include <vector>
 
 namespace glslang {
 class TIntermediate;
@@ -16,5 +17,15 @@ namespace fx {
 // operator node can be told from a library call that glslang turned into
 // the same node.
 void correctTree(glslang::TIntermediate& intermediate, const std::string& text, const std::string& textName);
+
+// Something in the tree glslang's SPIR-V builder cannot take (it crashes on
+// it), at a line of the text; the program must not go on to SPIR-V.
+struct TreeFault {
+    int line = 0; // 0 when the fault is not in the program text
+    std::string text;
+};
+
+// The faults of that kind in the tree, one per line.
+std::vector<TreeFault> findUntranslatable(glslang::TIntermediate& intermediate, const std::string& textName);
 
 } // namespace fx

@@ -147,10 +147,28 @@ const Check kChecks[] = {
         "return row._m02 == 3 && row[0][1] == 2 && all(row[0] == float3(1, 2, 3)) && col._m20 == 6 && col[1][0] == 5\n"
         "    && col._31 == 6 && one._m00 == 7 && one._11 == 7 && mul(row, col)._m00 == 32 && mul(col, row)._m22 == 18\n"
         "    && (row * row)._m01 == 4 && (col + 1)._m10 == 6 && copy[0][1] == 9 && copy._13 == 3;"},
+    {"IntVectorComparisons", "int3 a = int3(RI(1), RI(2), RI(3));\n"
+        "return all((a < 2) == bool3(true, false, false)) && all((a != 2) == bool3(true, false, true)) && all(a >= 1);"},
+    {"HalfMatrices", "half2x2 m = R(half2x2(1, 2, 3, 4)); return (m * m)[1][1] == 16 && mul(m, m)[0][0] == 7 && (m / 2)[0][1] == 1;"},
+    {"BoolVectorConversions", "float3 f = R(float3(0, 2, -1)); bool3 b = (bool3)f; int3 i = (int3)b;\n"
+        "return all(b == bool3(false, true, true)) && all(i == int3(0, 1, 1));"},
+    {"BoolPromotesInArithmetic", "bool t = RB(true); return t + t == 2 && t * 3 == 3 && RB(false) + 1 == 1;"},
+    {"MatrixElementCompoundAssignment", "float2x2 m = R(float2x2(1, 2, 3, 4)); m._m00 += 5; m[1][1] *= 2; m._12 -= 1;\n"
+        "return m._11 == 6 && m[1][1] == 8 && m[0][1] == 1;"},
+    {"MatrixRowSwizzleWrite", "float2x2 m = 0; m[1].yx = R(float2(1, 2)); m[0].x = R(3.0);\n"
+        "return m[1][0] == 2 && m[1][1] == 1 && m[0][0] == 3 && m[0][1] == 0;"},
+    {"NonSquareMul", "float3x2 a = R(float3x2(1, 2, 3, 4, 5, 6)); float2x3 b = R(float2x3(1, 2, 3, 4, 5, 6));\n"
+        "return all(mul(R(float3(1, 2, 3)), a) == float2(22, 28)) && all(mul(b, R(float3(1, 1, 1))) == float2(6, 15))\n"
+        "    && mul(b, a)[1][0] == 49 && mul(a, b)[2][2] == 51;"},
     // ---- the standard library ----
     {"Abs", "return abs(R(-2.5)) == 2.5 && all(abs(R(float3(-1, 0, 2))) == float3(1, 0, 2));"},
     {"Abs", "return abs(RI(-3)) == 3;"},
     {"Abs", "return abs(R(float2x2(-1, 2, -3, 4)))[1][0] == 3;"},
+    {"IntFormsOfTheLibrary", "int3 a = int3(RI(1), RI(2), RI(3)); int2 b = int2(RI(-4), RI(5));\n"
+        "return dot(a, a) == 14 && all(sign(b) == int2(-1, 1)) && all(abs(b) == int2(4, 5)) && all(max(b, 0) == int2(0, 5))\n"
+        "    && clamp(RI(-4), -2, 2) == -2 && min(RI(-4), 1) == -4 && lerp(RI(2), 4, 0.5) == 3\n"
+        "    && all(mul(int2(RI(1), RI(2)), float2x2(1, 2, 3, 4)) == float2(7, 10));"},
+    {"BoolVectorSelect", "bool3 c = bool3(RB(true), RB(false), RB(true)); return all((c ? float3(1, 2, 3) : float3(4, 5, 6)) == float3(1, 5, 3));"},
     {"Acos", "return near(acos(R(0.5)), 1.0471976) && near(acos(R(float2(1, -1))).y, 3.1415927);"},
     {"Asin", "return near(asin(R(0.5)), 0.5235988);"},
     {"AsinAcosNearOne", "return near(asin(R(1.0)), 1.5707964) && near(asin(R(-0.999)), -1.5260712) && near(acos(R(0.999)), 0.04472509)\n"
@@ -201,6 +219,8 @@ const Check kChecks[] = {
     // The two libraries differ where n.l is 0.
     {"LitAtGrazingLightD3D9", "return all(lit(R(0.0), R(0.5), R(2.0)) == float4(1, 0, 0.25, 1));", Only::D3D9},
     {"LitAtGrazingLightCg", "return all(lit(R(0.0), R(0.5), R(2.0)) == float4(1, 0, 0, 1));", Only::Cg},
+    {"ModfVectors", "float2 ip; float2 f = modf(R(float2(-2.5, 1.25)), ip); return all(f == float2(-0.5, 0.25)) && all(ip == float2(-2, 1));"},
+    {"LengthOfScalars", "return length(R(-3.0)) == 3 && distance(R(1.0), R(4.0)) == 3;"},
     {"Modf", "float ip; float f = modf(R(-2.5), ip); float ip2; float f2 = modf(R(2.75), ip2);\n"
         "return f == -0.5 && ip == -2 && f2 == 0.75 && ip2 == 2;"},
     {"NormalizePow", "return all(abs(normalize(R(float3(3, 0, 4))) - float3(0.6, 0, 0.8)) < 1e-6) && pow(R(3.0), 2.0) > 8.999;"},
@@ -382,6 +402,12 @@ const FaultCase kFaultCases[] = {
     {"LibraryFunctionWithTheWrongArguments",
      "struct S { float x; };\nbool runTest() {\n  S s; s.x = 1;\n  return fmod(s, 2.0) == 0; }\n",
      4, "X3013", "'fmod': no matching overloaded function found"},
+    // glslang's SPIR-V builder crashes on matrices of bool and int; they are
+    // refused where they appear instead.
+    {"MatrixComparison", "bool runTest() {\n  float2x2 a = 1;\n  bool2x2 e = a == float2x2(1, 0, 3, 0);\n  return e[0][0]; }\n",
+     3, "X3000", "matrices of bool are not supported; compare or compute with float matrices element by element"},
+    {"IntMatrix", "bool runTest() {\n  int2x2 m = int2x2(1, 2, 3, 4);\n  return m[1][0] == 3; }\n",
+     2, "X3000", "matrices of int are not supported; compare or compute with float matrices element by element"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Language, LanguageFaultTest, ::testing::ValuesIn(kFaultCases),

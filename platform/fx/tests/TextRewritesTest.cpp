@@ -1,0 +1,76 @@
+// The rewrites of program text that stand in for operators glslang gets
+// wrong: operands are found by the language's precedence, without types.
+
+#include "ElementwiseProducts.h"
+#include "RemainderCalls.h"
+#include "UnitMatrixTypes.h"
+
+#include <gtest/gtest.h>
+
+namespace fx {
+namespace {
+
+struct RewriteCase {
+    const char* name;
+    const char* text;
+    const char* expected; // nullptr: left as it is
+};
+
+class RemainderRewrite : public ::testing::TestWithParam<RewriteCase> {};
+
+TEST_P(RemainderRewrite, EachRemainderBecomesACall) {
+    const RewriteCase& c = GetParam();
+    std::string text = c.text;
+    EXPECT_EQ(rewriteRemainders(text), c.expected != nullptr);
+    EXPECT_EQ(text, c.expected ? c.expected : c.text);
+}
+
+const RewriteCase kRemainderCases[] = {
+    {"Names", "r = a % b;", "r = _fxRem(a , b);"},
+    {"MembersCallsAndSigns", "r = -a.x % f(b, c)[1];", "r = _fxRem(-a.x , f(b, c)[1]);"},
+    {"LeftChainOfTheSamePrecedence", "r = a * b % c + d;", "r = _fxRem(a * b , c) + d;"},
+    {"CastAndBrackets", "r = (float)x % (y + 1) * 2;", "r = _fxRem((float)x , (y + 1)) * 2;"},
+    {"LeftAssociative", "r = a % b % c;", "r = _fxRem(_fxRem(a , b) , c);"},
+    {"Literals", "x = 1e-3 % y;", "x = _fxRem(1e-3 , y);"},
+    {"AfterReturn", "return a % b;", "return _fxRem(a , b);"},
+    {"InsideAnIndex", "v = m[i % 4];", "v = m[_fxRem(i , 4)];"},
+    {"LinesStay", "r = a\n  % b;", "r = _fxRem(a\n  , b);"},
+    {"CompoundAssignmentIsLeft", "a %= b;", nullptr},
+    {"NoOperand", "r = % b;", nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(TextRewrites, RemainderRewrite, ::testing::ValuesIn(kRemainderCases),
+                         [](const ::testing::TestParamInfo<RewriteCase>& param) { return param.param.name; });
+
+// glslang stops just after the right operand of the product it refused.
+std::string refusal(int line, int column) {
+    return "ERROR: fx:" + std::to_string(line) + ": '' : Could not perform requested binary operation\n"
+           "fx(" + std::to_string(line) + "): error at column " + std::to_string(column) + ", HLSL parsing failed.\n";
+}
+
+TEST(ProductRewrite, TheRefusedProductBecomesAnElementwiseCall) {
+    std::string text = "x = a * b + c * d;";
+    ASSERT_TRUE(rewriteFailedProduct(refusal(1, 11), "fx", text));
+    EXPECT_EQ(text, "x = _fxMul(a , b) + c * d;");
+
+    std::string chained = "float2x3 p = 2 * m\n    * (float2x3)n;";
+    ASSERT_TRUE(rewriteFailedProduct(refusal(2, 18), "fx", chained));
+    EXPECT_EQ(chained, "float2x3 p = _fxMul(2 * m\n    , (float2x3)n);");
+}
+
+TEST(ProductRewrite, OtherFaultsAreLeftAlone) {
+    std::string text = "x = a * b;";
+    EXPECT_FALSE(rewriteFailedProduct("ERROR: fx:1: 'zz' : undeclared identifier\n", "fx", text));
+    EXPECT_FALSE(rewriteFailedProduct(refusal(1, 3), "fx", text)); // no product ends there
+    EXPECT_EQ(text, "x = a * b;");
+}
+
+TEST(UnitMatrixTypes, OneRowOrColumnRunsAsTheNextLargerMatrixKeepingColumns) {
+    const std::string text = "float1x3 r = float1x3(1, 2, 3); half4x1 c; float1x1 o = float1x1 (7); float2x3 k; myfloat1x3 n;";
+    const std::string padded = padUnitMatrixTypes(text);
+    EXPECT_EQ(padded, "float2x3 r = _fl1x3__(1, 2, 3); half4x2 c; float2x2 o = _fl1x1__ (7); float2x3 k; myfloat1x3 n;");
+    EXPECT_EQ(padded.size(), text.size());
+}
+
+} // namespace
+} // namespace fx
