@@ -40,7 +40,7 @@ bool linkEveryPass(GlEffect& built, const ParsedEffect& effect, const std::vecto
 } // namespace
 
 std::unique_ptr<Effect> buildEffect(const ParsedEffect& parsed, const CompileOptions& options,
-                                    std::vector<Diagnostic>& diagnostics) {
+                                    std::vector<Diagnostic>& diagnostics, DeferredLink* deferredLink) {
     bool ok = true;
     ParsedEffect effect = parsed;
     effect.hlsl = unfoldVectorConstants(parsed.hlsl);
@@ -82,7 +82,16 @@ std::unique_ptr<Effect> buildEffect(const ParsedEffect& parsed, const CompileOpt
     for (const CompiledProgram& program : programs) messageLines.push_back(program.messageLine);
     std::unique_ptr<GlEffect> built(new GlEffect(effect.parameters, effect.parameterDefaults, effect.techniques,
                                                  std::move(programs), std::move(states), options.d3dClipSpace));
-    if (options.linkPrograms && !linkEveryPass(*built, effect, messageLines, options, diagnostics)) return nullptr;
+    if (!options.linkPrograms) return built;
+    if (deferredLink) {
+        GlEffect* target = built.get();
+        *deferredLink = [target, effect = std::move(effect), messageLines = std::move(messageLines),
+                         options](std::vector<Diagnostic>& messages) {
+            return linkEveryPass(*target, effect, messageLines, options, messages);
+        };
+        return built;
+    }
+    if (!linkEveryPass(*built, effect, messageLines, options, diagnostics)) return nullptr;
     return built;
 }
 
