@@ -38,7 +38,7 @@ bool isLoopHeader(const std::string& line, const std::string& next) {
 // function of its own.
 std::string declarations() {
     return std::string("layout(std430) buffer ") + kLoopGuardBlock +
-           "\n{\n    uint _fxLoopTripped;\n};\n"
+           "\n{\n    coherent volatile uint _fxLoopTripped;\n};\n"
            "int _fxLoopCount = 0;\n\n";
 }
 
@@ -68,9 +68,16 @@ bool guardLoops(std::string& glsl) {
             const std::string indent = indentOf(line);
             out += indent + "_fxLoopCount++;\n";
             out += line + "\n" + next + "\n";
-            out += indent + "    _fxLoopCount++;\n" + indent + "    if (_fxLoopCount >= " +
-                   std::to_string(kDriverLoopLimit) + ")\n" + indent + "    {\n" + indent +
-                   "        _fxLoopTripped = 1u;\n" + indent + "        break;\n" + indent + "    }\n";
+            // Once any invocation has reached the limit the draw's result
+            // does not count, so the others stop too, looking at the flag
+            // every 1024 trips: an endless loop then costs one invocation's
+            // budget instead of every pixel's. Setting the count to the
+            // limit keeps every loop of a stopped invocation stopped.
+            const std::string limit = std::to_string(kDriverLoopLimit);
+            out += indent + "    _fxLoopCount++;\n" + indent + "    if (_fxLoopCount >= " + limit +
+                   " || ((_fxLoopCount & 1023) == 0 && _fxLoopTripped != 0u))\n" + indent + "    {\n" + indent +
+                   "        _fxLoopTripped = 1u;\n" + indent + "        _fxLoopCount = " + limit + ";\n" + indent +
+                   "        break;\n" + indent + "    }\n";
             ++i;
             continue;
         }
