@@ -38,7 +38,7 @@ bool isLoopHeader(const std::string& line, const std::string& next) {
 // function of its own.
 std::string declarations() {
     return std::string("layout(std430) buffer ") + kLoopGuardBlock +
-           "\n{\n    coherent volatile uint _fxLoopTripped;\n};\n"
+           "\n{\n    uint _fxLoopTripped;\n};\n"
            "int _fxLoopCount = 0;\n\n";
 }
 
@@ -68,22 +68,23 @@ bool guardLoops(std::string& glsl) {
             const std::string indent = indentOf(line);
             out += indent + "_fxLoopCount++;\n";
             out += line + "\n" + next + "\n";
-            // Once any invocation has reached the limit the draw's result
-            // does not count, so the others stop too, looking at the flag
-            // every 1024 trips: an endless loop then costs one invocation's
-            // budget instead of every pixel's. Setting the count to the
-            // limit keeps every loop of a stopped invocation stopped.
-            const std::string limit = std::to_string(kDriverLoopLimit);
-            out += indent + "    _fxLoopCount++;\n" + indent + "    if (_fxLoopCount >= " + limit +
-                   " || ((_fxLoopCount & 1023) == 0 && _fxLoopTripped != 0u))\n" + indent + "    {\n" + indent +
-                   "        _fxLoopTripped = 1u;\n" + indent + "        _fxLoopCount = " + limit + ";\n" + indent +
-                   "        break;\n" + indent + "    }\n";
+            // Only a private count in the loop: a store to the flag's buffer
+            // here, even one never taken, costs llvmpipe a masked store on
+            // every trip. The flag is written once, at the end of main().
+            out += indent + "    _fxLoopCount++;\n" + indent + "    if (_fxLoopCount >= " +
+                   std::to_string(kDriverLoopLimit) + ")\n" + indent + "        break;\n";
             ++i;
             continue;
         }
         out += line + "\n";
     }
     if (!any) return false;
+
+    // main() is the stage glue, the last function of the text; every
+    // invocation that is not discarded passes its end.
+    const size_t mainEnd = out.rfind("}\n");
+    if (mainEnd == std::string::npos) return false;
+    out.insert(mainEnd, "    if (_fxLoopCount >= " + std::to_string(kDriverLoopLimit) + ")\n        _fxLoopTripped = 1u;\n");
 
     std::string header;
     std::string body;

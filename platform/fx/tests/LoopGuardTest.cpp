@@ -50,7 +50,11 @@ TEST(LoopGuardTest, EveryLoopFormIsCountedOnEntryAndOnEachTrip) {
         const size_t headers = occurrences(c.body, "for (") + occurrences(c.body, "while (") +
                                occurrences(c.body, "do\n") - occurrences(c.body, "} while (");
         EXPECT_EQ(occurrences(glsl, "_fxLoopCount++;\n"), 2 * headers) << c.name << "\n" << glsl;
-        EXPECT_EQ(occurrences(glsl, "if (_fxLoopCount >= 65535)"), headers) << c.name << "\n" << glsl;
+        // One check in each loop, and one at the end of main() that raises the flag.
+        EXPECT_EQ(occurrences(glsl, "if (_fxLoopCount >= 65535)"), headers + 1) << c.name << "\n" << glsl;
+        EXPECT_EQ(occurrences(glsl, "_fxLoopTripped = 1u;"), 1u) << c.name;
+        EXPECT_NE(glsl.find("    if (_fxLoopCount >= 65535)\n        _fxLoopTripped = 1u;\n}\n"), std::string::npos)
+            << c.name << "\n" << glsl;
         // The extension comes right after #version; declarations before the code.
         EXPECT_EQ(glsl.rfind("#version 330\n#extension GL_ARB_shader_storage_buffer_object : require\n", 0), 0u)
             << c.name;
