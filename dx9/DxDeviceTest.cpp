@@ -40,7 +40,7 @@ TEST_F(DxDeviceTest, EachFailingStepOfInitializeWritesItsLineAndLeavesTheRestToT
         std::function<void()> arm;
         const char* message;
     } cases[] = {
-        {"window", [] { platform::wintest::failNext(platform::wintest::Fault::CreateWindow); },
+        {"window", [] { platform::wintest::failCall(platform::wintest::Call::CreateWindow); },
          "Failed to create window\n"},
         {"Direct3D object", [] { platform::d3d9test::failCall(Call::Direct3DCreate9); },
          "Failed to create D3D object for SDK 32\n"},

@@ -81,14 +81,14 @@ TEST_F(OglDeviceTest, InitializeFailureWritesItsLineAndTheDestructorReleasesWhat
         return first;
     };
     const Case cases[] = {
-        {"window", [] { wintest::failNext(wintest::Fault::CreateWindow); }, "", {}, 0},
-        {"choose", [] { wintest::failNext(wintest::Fault::ChoosePixelFormat); },
+        {"window", [] { wintest::failCall(wintest::Call::CreateWindow); }, "", {}, 0},
+        {"choose", [] { wintest::failCall(wintest::Call::ChoosePixelFormat); },
          "Failed to choose a pixel format\n", with({"wglMakeCurrent NULL"}), 0},
-        {"set", [] { wintest::failNext(wintest::Fault::SetPixelFormat); }, "Failed to set pixelformat\n",
+        {"set", [] { wintest::failCall(wintest::Call::SetPixelFormat); }, "Failed to set pixelformat\n",
          with({"wglMakeCurrent NULL"}), 0},
-        {"wgl", [] { wintest::failNext(wintest::Fault::CreateContext); }, "Failed to create a wgl context\n",
+        {"wgl", [] { wintest::failCall(wintest::Call::CreateContext); }, "Failed to create a wgl context\n",
          with({"wglMakeCurrent NULL"}), 0},
-        {"cg", [] { cgtest::failNextCreateContext(); }, "Failed to create a cg context\n",
+        {"cg", [] { cgtest::failCall(cgtest::Call::CreateContext); }, "Failed to create a cg context\n",
          with({"wglMakeCurrent NULL", "wglDeleteContext"}), 0},
         {"none", [] {}, "", with({"wglMakeCurrent NULL", "wglDeleteContext"}), 1},
     };

@@ -150,7 +150,7 @@ TEST_F(RenderWindowTest, DestroyingNullDoesNothing) {
 }
 
 TEST_F(RenderWindowTest, FailedCreationGivesNullAndWritesNothing) {
-    platform::wintest::failNext(platform::wintest::Fault::CreateWindow);
+    platform::wintest::failCall(platform::wintest::Call::CreateWindow);
     std::string written, errors;
     RenderWindow* window = nullptr;
     {

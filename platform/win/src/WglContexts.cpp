@@ -101,7 +101,7 @@ HGLRC WINAPI wglCreateContext(HDC dc) {
     recordCall("wglCreateContext");
     Window* window = windowOfContext(dc);
     if (!window || window->pixelFormat == 0) return nullptr;
-    if (takeFault(platform::wintest::Fault::CreateContext)) return nullptr;
+    if (takeFault(platform::wintest::Call::CreateContext)) return nullptr;
     EGLContext egl = createEglContext(pixelFormatConfig(window->pixelFormat));
     if (egl == EGL_NO_CONTEXT) return nullptr;
     auto context = std::make_unique<GlContext>();

@@ -68,7 +68,7 @@ TEST_F(WglContextTest, ContextNeedsTheWindowsPixelFormat) {
     DestroyWindow(bare);
     EXPECT_EQ(wglCreateContext(nullptr), nullptr);
 
-    platform::wintest::failNext(platform::wintest::Fault::CreateContext);
+    platform::wintest::failCall(platform::wintest::Call::CreateContext);
     EXPECT_EQ(wglCreateContext(dc), nullptr) << "injected failure";
     EXPECT_EQ(platform::wintest::liveContextCount(), baseContexts);
 }
