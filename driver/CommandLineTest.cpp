@@ -1,5 +1,5 @@
 #include "driver/CommandLine.h"
-#include "support/StreamCapture.h"
+#include "support/testing/StreamCapture.h"
 
 #include <gtest/gtest.h>
 #include <tclap/ArgException.h>
@@ -138,8 +138,8 @@ TEST(CommandLine, NoArgumentsPrintsTheInformationBlockAndRunsNothing)
 {
     RunOptions options;
     const char* argv[] = {"lumenprobe"};
-    StreamCapture out(std::cout);
-    StreamCapture err(std::cerr);
+    testsupport::StreamCapture out(std::cout);
+    testsupport::StreamCapture err(std::cerr);
     EXPECT_FALSE(parseCommandLine(1, argv, options));
 
     std::istringstream lines(out.text());

@@ -2,7 +2,8 @@
 
 #include "driver/TestStage.h"
 #include "render/FakeBackend.h"
-#include "support/StreamCapture.h"
+#include "support/testing/ScratchDirectory.h"
+#include "support/testing/StreamCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,26 +28,14 @@ class RunTestsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/lumenprobe-run-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        dir = pattern;
         options.backend = BACKEND_OPENGL;
         options.profile = PROFILE_PIXEL;
     }
-    void TearDown() override
-    {
-        for (const std::string& f : created)
-            std::remove(f.c_str());
-        rmdir(dir.c_str());
-    }
     std::string file(const std::string& name)
     {
-        const std::string path = dir + "/" + name;
-        std::ofstream(path) << "bool runTest() { return true; }\n";
-        created.push_back(path);
-        return path;
+        return scratch.write(name, "bool runTest() { return true; }\n").string();
     }
-    std::string missing(const std::string& name) { return dir + "/" + name; }
+    std::string missing(const std::string& name) { return scratch / name; }
     void failing(const std::string& path) { backend.colourByFile[path] = {1, 0, 0, 1}; }
 
     // The files that reached the compiler, in order.
@@ -62,16 +51,15 @@ protected:
     bool run()
     {
         FakeBackendInstall install(BACKEND_OPENGL, backend);
-        StreamCapture outCapture(std::cout);
-        StreamCapture errCapture(std::cerr);
+        testsupport::StreamCapture outCapture(std::cout);
+        testsupport::StreamCapture errCapture(std::cerr);
         const bool result = runTests(options);
         out = outCapture.text();
         err = errCapture.text();
         return result;
     }
 
-    std::string dir;
-    std::vector<std::string> created;
+    testsupport::ScratchDirectory scratch;
     FakeBackend backend;
     RunOptions options;
     std::string out, err;
@@ -92,7 +80,7 @@ TEST_F(RunTestsTest, StopsAtTheFirstFileThatCannotBeOpened)
 {
     const std::string a = file("a.fx"), b = file("b.fx"), gone = missing("missing.fx");
     const std::string directory = missing("adir.fx");
-    ASSERT_EQ(0, mkdir(directory.c_str(), 0700));
+    scratch.makeDirectory("adir.fx");
     struct Case {
         std::vector<std::string> files;
         std::vector<std::string> compiled;
@@ -110,7 +98,6 @@ TEST_F(RunTestsTest, StopsAtTheFirstFileThatCannotBeOpened)
         EXPECT_EQ(c.compiled, compiled());
         EXPECT_EQ(c.err, err);
     }
-    rmdir(directory.c_str());
 }
 
 TEST_F(RunTestsTest, StopsAtTheFirstFailingTest)

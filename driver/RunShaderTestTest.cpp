@@ -2,7 +2,7 @@
 
 #include "driver/HarnessTexts.h"
 #include "render/FakeBackend.h"
-#include "support/StreamCapture.h"
+#include "support/testing/StreamCapture.h"
 #include "support/StringUtils.h"
 
 #include <gtest/gtest.h>
@@ -59,8 +59,8 @@ Outcome run(FakeBackend& backend, const TestSettings& settings, const std::strin
     FakeBackendInstall gl(BACKEND_OPENGL, backend);
     FakeBackendInstall dx(BACKEND_DIRECTX, backend);
     NamedStream stream(name);
-    StreamCapture out(std::cout);
-    StreamCapture err(std::cerr);
+    testsupport::StreamCapture out(std::cout);
+    testsupport::StreamCapture err(std::cerr);
     const bool passed = runShaderTest({"inc"}, {{"A", "1"}}, settings, stream);
     EXPECT_EQ(0, stream.touched);
     EXPECT_EQ(0, backend.liveObjects) << "something was not destroyed";

@@ -1,6 +1,8 @@
 #include "dx9/DxDevice.h"
 
 #include "dx9/DxTestSupport.h"
+#include "support/testing/ScratchDirectory.h"
+#include "support/testing/StreamCapture.h"
 #include "render/RenderLoop.h"
 
 #include "d3d9/TestControl.h"
@@ -9,12 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 #include <memory>
 
 namespace nimbra {
 namespace {
 
-using dxtest::ErrorCapture;
 using platform::d3d9test::Call;
 
 class DxDeviceTest : public ::testing::Test {
@@ -38,7 +40,7 @@ TEST_F(DxDeviceTest, EachFailingStepOfInitializeWritesItsLineAndLeavesTheRestToT
         std::function<void()> arm;
         const char* message;
     } cases[] = {
-        {"window", [] { platform::wintest::failNext(platform::wintest::Fault::CreateWindow); },
+        {"window", [] { platform::wintest::failCall(platform::wintest::Call::CreateWindow); },
          "Failed to create window\n"},
         {"Direct3D object", [] { platform::d3d9test::failCall(Call::Direct3DCreate9); },
          "Failed to create D3D object for SDK 32\n"},
@@ -51,7 +53,7 @@ TEST_F(DxDeviceTest, EachFailingStepOfInitializeWritesItsLineAndLeavesTheRestToT
     for (const auto& c : cases) {
         c.arm();
         auto device = std::make_unique<DxDevice>();
-        ErrorCapture errors;
+        testsupport::StreamCapture errors(std::cerr);
         EXPECT_FALSE(device->initialize(200, 200)) << c.what;
         EXPECT_EQ(errors.text(), c.message) << c.what;
         device.reset();
@@ -62,7 +64,7 @@ TEST_F(DxDeviceTest, EachFailingStepOfInitializeWritesItsLineAndLeavesTheRestToT
 
 TEST_F(DxDeviceTest, AFrameWithNothingDrawnReadsBackOpaqueBlack) {
     DxDevice device;
-    ErrorCapture errors;
+    testsupport::StreamCapture errors(std::cerr);
     ASSERT_TRUE(device.initialize(200, 200));
     device.beginFrame();
     device.endFrame();
@@ -83,7 +85,7 @@ TEST_F(DxDeviceTest, AFailedCopyOrLockReadsNothing) {
         device.endFrame();
         platform::d3d9test::failCall(call);
         float rgba[4] = {0.25f, 0.25f, 0.25f, 0.25f};
-        ErrorCapture errors;
+        testsupport::StreamCapture errors(std::cerr);
         EXPECT_FALSE(device.readPixel(rgba));
         EXPECT_EQ(rgba[0], 0.25f);
         EXPECT_EQ(rgba[3], 0.25f);
@@ -106,11 +108,11 @@ TEST_F(DxDeviceTest, TwoDevicesInARowShareNothing) {
 }
 
 TEST_F(DxDeviceTest, CompilesAndRendersATestThroughTheIncludeDirectories) {
-    dxtest::ScratchDirectory scratch;
+    testsupport::ScratchDirectory scratch;
     scratch.write("tests/pass.fx", "bool runTest() { return g_testVector.w == 3; }\n");
     DxDevice device;
     ASSERT_TRUE(device.initialize(200, 200));
-    ErrorCapture errors;
+    testsupport::StreamCapture errors(std::cerr);
     std::unique_ptr<Shader> shader(device.createShader(dxtest::pixelEffect("tests/pass.fx"), "tests\\pass.fx", {},
                                                        {scratch.path().string()}));
     ASSERT_NE(shader, nullptr) << errors.text();
@@ -133,11 +135,11 @@ TEST_F(DxDeviceTest, CompilesAndRendersATestThroughTheIncludeDirectories) {
 }
 
 TEST_F(DxDeviceTest, WithoutAnIncludeDirectoryTheTestFileIsNotFound) {
-    dxtest::ScratchDirectory scratch;
+    testsupport::ScratchDirectory scratch;
     scratch.write("t.fx", "bool runTest() { return true; }\n");
     DxDevice device;
     ASSERT_TRUE(device.initialize(200, 200));
-    ErrorCapture errors;
+    testsupport::StreamCapture errors(std::cerr);
     std::unique_ptr<Shader> shader(
         device.createShader(dxtest::pixelEffect((scratch.path() / "t.fx").string()), "t.fx", {}, {}));
     EXPECT_EQ(shader, nullptr);

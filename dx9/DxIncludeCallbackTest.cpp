@@ -1,6 +1,7 @@
 #include "dx9/DxIncludeCallback.h"
 
 #include "dx9/DxTestSupport.h"
+#include "support/testing/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@
 namespace nimbra {
 namespace {
 
-using dxtest::ScratchDirectory;
+using testsupport::ScratchDirectory;
 
 struct Opened {
     HRESULT result = E_FAIL;

@@ -4,6 +4,8 @@
 #include "dx9/DxIncludeCallback.h"
 #include "dx9/DxSimpleMesh.h"
 #include "dx9/DxTestSupport.h"
+#include "support/testing/ScratchDirectory.h"
+#include "support/testing/StreamCapture.h"
 #include "render/RenderLoop.h"
 #include "render/RenderWindow.h"
 
@@ -13,13 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <memory>
 #include <sstream>
 
 namespace nimbra {
 namespace {
 
-using dxtest::ErrorCapture;
 using platform::d3d9test::Call;
 
 // The reference device on a window, without DxDevice around it, so that the
@@ -52,7 +54,7 @@ protected:
         return rgba;
     }
 
-    dxtest::ScratchDirectory scratch;
+    testsupport::ScratchDirectory scratch;
     DxDevice device;
 };
 
@@ -63,7 +65,7 @@ TEST_F(DxShaderTest, MessagesNameTheTestFileAsGivenOnTheCommandLine) {
     // The harness includes the file under its placeholder name here; the
     // message shows the path as given, backslashes and all.
     scratch.write("__thetest.fx", "bool runTest() {\n  return nothingLikeThis;\n}\n");
-    ErrorCapture errors;
+    testsupport::StreamCapture errors(std::cerr);
     std::unique_ptr<Shader> shader(
         device.createShader(dxtest::pixelEffect("__thetest.fx"), "tests\\broken.fx", {}, {scratch.path().string()}));
     EXPECT_EQ(shader, nullptr);
@@ -86,7 +88,7 @@ TEST_F(DxShaderTest, WithoutAnIncludeHandlerTheTextIsWrittenUnchanged) {
     ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_REF, window->hwnd, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &parameters,
                                 &d3dDevice),
               D3D_OK);
-    ErrorCapture errors;
+    testsupport::StreamCapture errors(std::cerr);
     EXPECT_EQ(createDxShader(dxtest::pixelEffect("__thetest.fx"), "tests\\broken.fx", d3dDevice, nullptr, {}),
               nullptr);
     EXPECT_NE(errors.text().find("__thetest.fx"), std::string::npos) << errors.text();
@@ -97,7 +99,7 @@ TEST_F(DxShaderTest, WithoutAnIncludeHandlerTheTextIsWrittenUnchanged) {
 }
 
 TEST_F(DxShaderTest, WarningsAreWrittenAndTheShaderIsStillMade) {
-    ErrorCapture errors;
+    testsupport::StreamCapture errors(std::cerr);
     auto shader = compile("warn.fx", "#define TWICE 1\n#define TWICE 2\nbool runTest() { return true; }\n");
     ASSERT_NE(shader, nullptr) << errors.text();
     EXPECT_EQ(errors.text().rfind("warn.fx(2,", 0), 0u) << errors.text();
@@ -118,7 +120,7 @@ TEST_F(DxShaderTest, EachFailingTechniqueStepWritesItsLineAndReleasesTheEffect) 
     for (const auto& c : cases) {
         int before = platform::d3d9test::liveObjectCount();
         platform::d3d9test::failCall(c.call);
-        ErrorCapture errors;
+        testsupport::StreamCapture errors(std::cerr);
         EXPECT_EQ(compile("t.fx", "bool runTest() { return true; }\n"), nullptr);
         EXPECT_EQ(errors.text(), c.message);
         EXPECT_EQ(platform::d3d9test::liveObjectCount(), before) << "the effect was not released: " << c.message;
@@ -130,7 +132,7 @@ TEST_F(DxShaderTest, AnEffectThatCannotBeCreatedWritesOnlyWhatD3dxSaid) {
     // case adds its own line.
     platform::d3d9test::failCall(Call::CreateEffect);
     int before = platform::d3d9test::liveObjectCount();
-    ErrorCapture errors;
+    testsupport::StreamCapture errors(std::cerr);
     EXPECT_EQ(compile("t.fx", "bool runTest() { return true; }\n"), nullptr);
     EXPECT_EQ(errors.text(), "");
     EXPECT_EQ(platform::d3d9test::liveObjectCount(), before);
@@ -138,7 +140,7 @@ TEST_F(DxShaderTest, AnEffectThatCannotBeCreatedWritesOnlyWhatD3dxSaid) {
 
 TEST_F(DxShaderTest, AnEffectWithoutAValidTechniqueIsRefused) {
     // No technique at all: there is nothing to validate.
-    ErrorCapture errors;
+    testsupport::StreamCapture errors(std::cerr);
     std::string source =
         "float4 VsMain(float4 p : POSITION) : POSITION { return p; }\n"
         "float4 PsMain() : COLOR0 { return float4(0,1,0,1); }\n";
@@ -149,7 +151,7 @@ TEST_F(DxShaderTest, AnEffectWithoutAValidTechniqueIsRefused) {
 }
 
 TEST_F(DxShaderTest, ATechniqueInTheTestFileRunsInsteadOfBasic) {
-    ErrorCapture errors;
+    testsupport::StreamCapture errors(std::cerr);
     auto shader = compile("own.fx",
                           "bool runTest() { return false; }\n"
                           "float4 Green() : COLOR0 { return float4(0,1,0,1); }\n"
@@ -164,7 +166,7 @@ TEST_F(DxShaderTest, ATechniqueInTheTestFileRunsInsteadOfBasic) {
 }
 
 TEST_F(DxShaderTest, DefinitionsAndTheBackendMacroReachTheCompiler) {
-    ErrorCapture errors;
+    testsupport::StreamCapture errors(std::cerr);
     const std::string test =
         "bool runTest() {\n"
         "#if defined(FOO) && BAR == 1 && defined(NIMBRA_DIRECTX) && !defined(NIMBRA_OPENGL)\n"
@@ -182,7 +184,7 @@ TEST_F(DxShaderTest, DefinitionsAndTheBackendMacroReachTheCompiler) {
 }
 
 TEST_F(DxShaderTest, SettersFindParametersByNameAndReportRejection) {
-    ErrorCapture errors;
+    testsupport::StreamCapture errors(std::cerr);
     auto shader = compile("set.fx",
                           "bool runTest() { return g_testMatrix[0][1] == 1 && g_testMatrixTranspose[0][1] == 4 &&\n"
                           "  g_testMatrix[1][0] == 4 && g_testMatrixTranspose[1][0] == 1 && g_testVector.z == 2; }\n");
@@ -206,7 +208,7 @@ TEST_F(DxShaderTest, SettersFindParametersByNameAndReportRejection) {
 }
 
 TEST_F(DxShaderTest, DumpWritesTheListingAndOneLineFeed) {
-    ErrorCapture errors;
+    testsupport::StreamCapture errors(std::cerr);
     auto shader = compile("dump.fx", "bool runTest() { return true; }\n");
     ASSERT_NE(shader, nullptr) << errors.text();
     std::ostringstream out;

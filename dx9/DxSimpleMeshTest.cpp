@@ -3,6 +3,8 @@
 #include "dx9/DxIncludeCallback.h"
 #include "dx9/DxShader.h"
 #include "dx9/DxTestSupport.h"
+#include "support/testing/ScratchDirectory.h"
+#include "support/testing/StreamCapture.h"
 #include "render/RenderLoop.h"
 #include "render/RenderWindow.h"
 
@@ -13,13 +15,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iostream>
 #include <memory>
 #include <vector>
 
 namespace nimbra {
 namespace {
 
-using dxtest::ErrorCapture;
 using platform::d3d9test::Call;
 
 // A reference device with a 200 x 200 target that the tests read whole.
@@ -83,7 +85,7 @@ protected:
         return pixels;
     }
 
-    dxtest::ScratchDirectory scratch;
+    testsupport::ScratchDirectory scratch;
     RenderWindow* window = nullptr;
     IDirect3D9* d3d = nullptr;
     IDirect3DDevice9* d3dDevice = nullptr;
@@ -109,7 +111,7 @@ TEST_F(DxSimpleMeshTest, DrawsGreenOnExactlyThePixelsWhoseColumnIsAtLeastTheirRo
 
 TEST_F(DxSimpleMeshTest, ALayoutThatCannotBeMadeGivesNoMesh) {
     platform::d3d9test::failCall(Call::CreateVertexDeclaration);
-    ErrorCapture errors;
+    testsupport::StreamCapture errors(std::cerr);
     EXPECT_EQ(createDxSimpleMesh(d3dDevice), nullptr);
     EXPECT_EQ(errors.text(), "Failed to create vertexdeclaration\n");
 }
@@ -148,7 +150,7 @@ TEST_F(DxSimpleMeshTest, AFailedDrawWritesItsLineOncePerPassAndTheFrameGoesOn) {
 
     // The first pass fails to draw; the second still does.
     platform::d3d9test::failCall(Call::DrawPrimitiveUP);
-    ErrorCapture errors;
+    testsupport::StreamCapture errors(std::cerr);
     std::vector<uint32_t> pixels = frame(mesh.get(), effect.get());
     EXPECT_EQ(errors.text(), "Failed to sumbit vertices\n");
     EXPECT_EQ(pixels[0], 0xFF00FF00u);

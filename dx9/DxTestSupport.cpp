@@ -1,28 +1,6 @@
 #include "dx9/DxTestSupport.h"
 
-#include <fstream>
-#include <random>
-
 namespace nimbra::dxtest {
-
-ScratchDirectory::ScratchDirectory() {
-    std::random_device random;
-    path_ = std::filesystem::temp_directory_path() / ("lumenprobe-dx9-" + std::to_string(random()));
-    std::filesystem::create_directories(path_);
-}
-
-ScratchDirectory::~ScratchDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::filesystem::path ScratchDirectory::write(const std::string& relative, const std::string& text) const {
-    std::filesystem::path file = path_ / relative;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary);
-    out << text;
-    return file;
-}
 
 std::string pixelEffect(const std::string& testFileName) {
     return "#pragma pack_matrix (row_major)\n"

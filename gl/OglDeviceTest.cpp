@@ -3,6 +3,8 @@
 
 #include "Cg/CgTestControl.h"
 #include "win/TestControl.h"
+#include "support/testing/GlTestProgram.h"
+#include "support/testing/OutputCapture.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -33,9 +35,13 @@ protected:
 
     static std::unique_ptr<OglDevice> makeDevice() {
         auto device = std::make_unique<OglDevice>();
-        testing::internal::CaptureStderr();
-        bool ok = device->initialize(200, 200);
-        std::string errors = testing::internal::GetCapturedStderr();
+        std::string errors;
+        bool ok = false;
+        {
+            testsupport::OutputCapture err(testsupport::OutputCapture::Stream::Error);
+            ok = device->initialize(200, 200);
+            errors = err.text();
+        }
         EXPECT_TRUE(ok) << errors;
         EXPECT_EQ(errors, "");
         return ok ? std::move(device) : nullptr;
@@ -75,14 +81,14 @@ TEST_F(OglDeviceTest, InitializeFailureWritesItsLineAndTheDestructorReleasesWhat
         return first;
     };
     const Case cases[] = {
-        {"window", [] { wintest::failNext(wintest::Fault::CreateWindow); }, "", {}, 0},
-        {"choose", [] { wintest::failNext(wintest::Fault::ChoosePixelFormat); },
+        {"window", [] { wintest::failCall(wintest::Call::CreateWindow); }, "", {}, 0},
+        {"choose", [] { wintest::failCall(wintest::Call::ChoosePixelFormat); },
          "Failed to choose a pixel format\n", with({"wglMakeCurrent NULL"}), 0},
-        {"set", [] { wintest::failNext(wintest::Fault::SetPixelFormat); }, "Failed to set pixelformat\n",
+        {"set", [] { wintest::failCall(wintest::Call::SetPixelFormat); }, "Failed to set pixelformat\n",
          with({"wglMakeCurrent NULL"}), 0},
-        {"wgl", [] { wintest::failNext(wintest::Fault::CreateContext); }, "Failed to create a wgl context\n",
+        {"wgl", [] { wintest::failCall(wintest::Call::CreateContext); }, "Failed to create a wgl context\n",
          with({"wglMakeCurrent NULL"}), 0},
-        {"cg", [] { cgtest::failNextCreateContext(); }, "Failed to create a cg context\n",
+        {"cg", [] { cgtest::failCall(cgtest::Call::CreateContext); }, "Failed to create a cg context\n",
          with({"wglMakeCurrent NULL", "wglDeleteContext"}), 0},
         {"none", [] {}, "", with({"wglMakeCurrent NULL", "wglDeleteContext"}), 1},
     };
@@ -90,11 +96,17 @@ TEST_F(OglDeviceTest, InitializeFailureWritesItsLineAndTheDestructorReleasesWhat
         SCOPED_TRACE(c.what);
         auto* device = new OglDevice();
         c.arm();
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        bool ok = device->initialize(200, 200);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        std::string written, errors;
+        bool ok = false;
+        {
+            testsupport::OutputCapture out(testsupport::OutputCapture::Stream::Output);
+            testsupport::OutputCapture err(testsupport::OutputCapture::Stream::Error);
+            ok = device->initialize(200, 200);
+            written = out.text();
+            errors = err.text();
+        }
+        EXPECT_EQ(errors, c.message);
+        EXPECT_EQ(written, "");
         EXPECT_EQ(ok, std::string(c.what) == "none");
 
         int cgDestroyedBefore = cgtest::destroyedContextCount();
@@ -180,19 +192,7 @@ GLuint constantColourProgram(bool collapse) {
                                       : "#version 120\nattribute vec4 position;\n"
                                         "void main() { gl_Position = position; }\n";
     const char* fragmentText = "#version 120\nvoid main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }\n";
-    GLuint program = glCreateProgram();
-    for (auto stage : {std::make_pair(GL_VERTEX_SHADER, vertexText), std::make_pair(GL_FRAGMENT_SHADER, fragmentText)}) {
-        GLuint shader = glCreateShader(stage.first);
-        glShaderSource(shader, 1, &stage.second, nullptr);
-        glCompileShader(shader);
-        glAttachShader(program, shader);
-        glDeleteShader(shader);
-    }
-    glBindAttribLocation(program, 0, "position");
-    glLinkProgram(program);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    return linked ? program : 0;
+    return testsupport::linkTestProgram(vertexText, fragmentText);
 }
 
 TEST_F(OglDeviceTest, ProgramFrameIsGreenEverywhereOrUntouchedWhenTheCornersCollapse) {
@@ -246,10 +246,14 @@ TEST_F(OglDeviceTest, CreateShaderReportsAndReturnsNullWhenItCannotCompile) {
         {{std::string(600, 'p')}, "Failed to compile shader some/test.fx: compiler argument longer than 511"},
     };
     for (const Case& c : cases) {
-        testing::internal::CaptureStderr();
-        Shader* shader =
-            device->createShader("#if A == 1\n#error A is one\n#endif\n", "some/test.fx", {{"A", "1"}}, c.paths);
-        std::string errors = testing::internal::GetCapturedStderr();
+        std::string errors;
+        Shader* shader = nullptr;
+        {
+            testsupport::OutputCapture err(testsupport::OutputCapture::Stream::Error);
+            shader = device->createShader("#if A == 1\n#error A is one\n#endif\n", "some/test.fx", {{"A", "1"}},
+                                          c.paths);
+            errors = err.text();
+        }
         EXPECT_EQ(shader, nullptr);
         EXPECT_EQ(errors.rfind(c.messageStart, 0), 0u) << errors;
         EXPECT_EQ(errors.back(), '\n');

@@ -3,6 +3,7 @@
 
 #include "gl/OglDevice.h"
 #include "gl/OglSimpleMesh.h"
+#include "support/testing/OutputCapture.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -57,9 +58,13 @@ protected:
     void SetUp() override { ASSERT_TRUE(device.initialize(200, 200)); }
 
     std::unique_ptr<Shader> compile(const std::string& source) {
-        testing::internal::CaptureStderr();
-        std::unique_ptr<Shader> shader(device.createShader(source, "t.fx", {}, {}));
-        std::string errors = testing::internal::GetCapturedStderr();
+        std::unique_ptr<Shader> shader;
+        std::string errors;
+        {
+            testsupport::OutputCapture err(testsupport::OutputCapture::Stream::Error);
+            shader.reset(device.createShader(source, "t.fx", {}, {}));
+            errors = err.text();
+        }
         EXPECT_TRUE(shader) << errors;
         EXPECT_EQ(errors, "");
         return shader;
@@ -98,9 +103,14 @@ TEST_F(OglShaderTest, FailedCompileWritesTheFileNameTheListingAndReturnsNull) {
          "Failed to compile shader t.fx\nCG said:\n(1) : error C0102: #error: one\n(2) : error C0102: #error: two\n\n"},
     };
     for (const Case& c : cases) {
-        testing::internal::CaptureStderr();
-        Shader* shader = device.createShader(c.source, c.fileName, {}, {});
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.errors);
+        Shader* shader = nullptr;
+        std::string errors;
+        {
+            testsupport::OutputCapture err(testsupport::OutputCapture::Stream::Error);
+            shader = device.createShader(c.source, c.fileName, {}, {});
+            errors = err.text();
+        }
+        EXPECT_EQ(errors, c.errors);
         EXPECT_EQ(shader, nullptr);
         delete shader;
     }

@@ -1,7 +1,7 @@
 #include "render/DeviceFactory.h"
 
 #include "render/FakeBackend.h"
-#include "support/StreamCapture.h"
+#include "support/testing/StreamCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@ TEST(CreateDevice, UnknownBackendCodesYieldNothingAndSayNothing)
     FakeBackendInstall installDx(BACKEND_DIRECTX, directX);
 
     for (int code : {0, 3, -1, 1000}) {
-        StreamCapture out(std::cout);
-        StreamCapture err(std::cerr);
+        testsupport::StreamCapture out(std::cout);
+        testsupport::StreamCapture err(std::cerr);
         EXPECT_EQ(nullptr, createDevice(static_cast<BackendType>(code))) << code;
         EXPECT_EQ("", out.text());
         EXPECT_EQ("", err.text());

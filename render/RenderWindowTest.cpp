@@ -1,5 +1,6 @@
 #include "render/RenderWindow.h"
 
+#include "support/testing/OutputCapture.h"
 #include "win/TestControl.h"
 
 #include <gtest/gtest.h>
@@ -149,12 +150,18 @@ TEST_F(RenderWindowTest, DestroyingNullDoesNothing) {
 }
 
 TEST_F(RenderWindowTest, FailedCreationGivesNullAndWritesNothing) {
-    platform::wintest::failNext(platform::wintest::Fault::CreateWindow);
-    testing::internal::CaptureStderr();
-    testing::internal::CaptureStdout();
-    RenderWindow* window = createRenderWindow(200, 200);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    platform::wintest::failCall(platform::wintest::Call::CreateWindow);
+    std::string written, errors;
+    RenderWindow* window = nullptr;
+    {
+        testsupport::OutputCapture out(testsupport::OutputCapture::Stream::Output);
+        testsupport::OutputCapture err(testsupport::OutputCapture::Stream::Error);
+        window = createRenderWindow(200, 200);
+        written = out.text();
+        errors = err.text();
+    }
+    EXPECT_EQ(written, "");
+    EXPECT_EQ(errors, "");
     EXPECT_EQ(window, nullptr);
 }
 

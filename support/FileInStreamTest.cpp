@@ -1,5 +1,7 @@
 #include "support/FileInStream.h"
 
+#include "support/testing/ScratchDirectory.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,38 +18,17 @@ namespace {
 // A scratch directory per test, removed with everything in it.
 class FileInStreamTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/lumenprobe-stream-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        dir = pattern;
-    }
-    void TearDown() override
-    {
-        for (const std::string& f : files)
-            std::remove(f.c_str());
-        for (auto it = dirs.rbegin(); it != dirs.rend(); ++it)
-            rmdir(it->c_str());
-        rmdir(dir.c_str());
-    }
     std::string write(const std::string& name, const std::string& bytes)
     {
-        const std::string path = dir + "/" + name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        files.push_back(path);
-        return path;
+        return scratch.write(name, bytes).string();
     }
     std::string subdir(const std::string& name)
     {
-        const std::string path = dir + "/" + name;
-        mkdir(path.c_str(), 0700);
-        dirs.push_back(path);
-        return path;
+        scratch.makeDirectory(name);
+        return scratch / name;
     }
 
-    std::string dir;
-    std::vector<std::string> files;
-    std::vector<std::string> dirs;
+    testsupport::ScratchDirectory scratch;
 };
 
 TEST_F(FileInStreamTest, NewStreamHasNoNameAndNoBytes)
@@ -113,11 +94,10 @@ TEST_F(FileInStreamTest, WhatCannotBeOpenedLeavesTheStreamUnopened)
     const bool rootReadsAnyway = access(unreadable.c_str(), R_OK) == 0;
 
     // A named pipe without a writer would block a plain open.
-    const std::string pipe = dir + "/pipe.fx";
-    ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
-    files.push_back(pipe);
+    scratch.makeFifo("pipe.fx");
+    const std::string pipe = scratch / "pipe.fx";
 
-    std::vector<std::string> paths = {dir + "/missing.fx", subdir("a-directory.fx"), "", "/dev/null", pipe};
+    std::vector<std::string> paths = {scratch / "missing.fx", subdir("a-directory.fx"), "", "/dev/null", pipe};
     if (!rootReadsAnyway)
         paths.push_back(unreadable);
 
@@ -151,7 +131,7 @@ TEST_F(FileInStreamTest, NameIsThePathExactlyAsPassed)
 {
     write("named.fx", "abc");
     subdir("sub");
-    const std::string roundabout = dir + "/sub/../named.fx";
+    const std::string roundabout = scratch / "sub/../named.fx";
     FileInStream stream;
     ASSERT_TRUE(stream.open(roundabout));
     EXPECT_EQ(roundabout, stream.getName());

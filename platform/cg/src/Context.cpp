@@ -11,7 +11,7 @@ namespace {
 
 struct Contexts {
     std::set<CGcontextObject*> live;
-    bool failNextCreate = false;
+    int createSkips = -1; // calls of cgCreateContext to let through before one fails; -1: none fails
     int destroyed = 0;
 };
 
@@ -33,10 +33,12 @@ CGcontextObject* findContext(CGcontext handle) {
 extern "C" {
 
 CGcontext cgCreateContext(void) {
-    if (contexts().failNextCreate) {
-        contexts().failNextCreate = false;
+    int& skips = contexts().createSkips;
+    if (skips == 0) {
+        skips = -1;
         return nullptr;
     }
+    if (skips > 0) --skips;
     auto context = std::make_unique<CGcontextObject>();
     contexts().live.insert(context.get());
     return context.release();
@@ -58,8 +60,10 @@ CGbool cgIsContext(CGcontext handle) { return platform::cg::findContext(handle) 
 
 namespace platform::cgtest {
 
-void failNextCreateContext() { contexts().failNextCreate = true; }
-void clearFaults() { contexts().failNextCreate = false; }
+void failCall(Call call, int skip) {
+    if (call == Call::CreateContext) contexts().createSkips = skip < 0 ? 0 : skip;
+}
+void clearFaults() { contexts().createSkips = -1; }
 int liveContextCount() { return static_cast<int>(contexts().live.size()); }
 int destroyedContextCount() { return contexts().destroyed; }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using platform::cgtest::destroyedContextCount;
@@ -43,9 +45,23 @@ TEST(CgContextTest, RegisteringGlStatesMarksOnlyThatContext) {
     cgDestroyContext(other);
 }
 
+TEST(CgContextTest, InjectedFailureSkipsTheCallsItIsToldToAndFailsOnce) {
+    for (int skip : {1, 2}) {
+        SCOPED_TRACE(skip);
+        std::vector<CGcontext> made;
+        platform::cgtest::failCall(platform::cgtest::Call::CreateContext, skip);
+        for (int i = 0; i < skip; ++i) made.push_back(cgCreateContext());
+        for (CGcontext context : made) EXPECT_NE(context, nullptr);
+        EXPECT_EQ(cgCreateContext(), nullptr);
+        made.push_back(cgCreateContext());
+        EXPECT_NE(made.back(), nullptr) << "the fault is used up";
+        for (CGcontext context : made) cgDestroyContext(context);
+    }
+}
+
 TEST(CgContextTest, InjectedFailureGivesNullOnce) {
     int live = liveContextCount();
-    platform::cgtest::failNextCreateContext();
+    platform::cgtest::failCall(platform::cgtest::Call::CreateContext);
     EXPECT_EQ(cgCreateContext(), nullptr);
     EXPECT_EQ(liveContextCount(), live);
     CGcontext context = cgCreateContext();

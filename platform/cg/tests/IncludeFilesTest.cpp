@@ -1,6 +1,6 @@
 #include "IncludeFiles.h"
 
-#include "ScratchDirectory.h"
+#include "support/testing/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,9 @@ protected:
         return displayName;
     }
 
-    test::ScratchDirectory scratch;
+    // Include names resolve from the working directory: the scratch tree is it.
+    testsupport::ScratchDirectory scratch;
+    testsupport::WorkingDirectory workingDirectory{scratch.path()};
 };
 
 TEST_F(IncludeFilesTest, QuotedNamesLookBesideTheIncluderThenInEachDirectoryInOrder) {
@@ -86,14 +88,14 @@ TEST_F(IncludeFilesTest, DirectoryOrderDecidesBetweenFilesOfTheSameName) {
 
 TEST_F(IncludeFilesTest, AbsoluteNamesAreUsedAsTheyAre) {
     IncludeFiles files("", {"inc1", "inc2"});
-    const std::string absolute = scratch.path() + "/inc1/only1.fxh";
+    const std::string absolute = scratch / "inc1/only1.fxh";
     std::string contents;
     std::string displayName;
     ASSERT_TRUE(files.open(absolute, false, "tests/x.fx", contents, displayName));
     EXPECT_EQ(displayName, absolute);
     EXPECT_EQ(contents, "inc1/only1.fxh");
     // Its own quoted includes are then looked up beside it.
-    EXPECT_EQ(resolve(files, absolute, "common.fxh"), scratch.path() + "/inc1/common.fxh");
+    EXPECT_EQ(resolve(files, absolute, "common.fxh"), scratch / "inc1/common.fxh");
     // Not found where it says: the directories are not tried.
     EXPECT_EQ(resolve(files, "tests/x.fx", "/nonexistent/common.fxh"), "(none)");
 }

@@ -6,8 +6,8 @@
 
 namespace platform::win {
 
-// True when a failure of `fault` was armed; disarms it.
-bool takeFault(wintest::Fault fault);
+// True when this call of `call` is the one armed to fail; disarms it.
+bool takeFault(wintest::Call call);
 
 void recordCall(const char* call);
 void recordSend(UINT message);

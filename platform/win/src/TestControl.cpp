@@ -9,7 +9,7 @@ namespace platform::win {
 namespace {
 
 struct Control {
-    bool armed[4] = {};
+    int skips[4] = {-1, -1, -1, -1}; // -1: not armed
     bool recording = false;
     std::vector<std::string> calls;
 };
@@ -34,11 +34,15 @@ const char* messageName(UINT message) {
 
 } // namespace
 
-bool takeFault(wintest::Fault fault) {
-    bool& armed = control().armed[static_cast<int>(fault)];
-    bool fail = armed;
-    armed = false;
-    return fail;
+bool takeFault(wintest::Call call) {
+    int& skip = control().skips[static_cast<int>(call)];
+    if (skip < 0) return false;
+    if (skip > 0) {
+        --skip;
+        return false;
+    }
+    skip = -1;
+    return true;
 }
 
 void recordCall(const char* call) {
@@ -60,10 +64,10 @@ void recordSend(UINT message) {
 
 namespace platform::wintest {
 
-void failNext(Fault fault) { win::control().armed[static_cast<int>(fault)] = true; }
+void failCall(Call call, int skip) { win::control().skips[static_cast<int>(call)] = skip < 0 ? 0 : skip; }
 
 void clearFaults() {
-    for (bool& armed : win::control().armed) armed = false;
+    for (int& skip : win::control().skips) skip = -1;
 }
 
 void startRecording() {

@@ -85,7 +85,7 @@ HGLRC WINAPI wglCreateContext(HDC dc) {
     recordCall("wglCreateContext");
     Window* window = windowOfContext(dc);
     if (!window || window->pixelFormat == 0) return nullptr;
-    if (takeFault(platform::wintest::Fault::CreateContext)) return nullptr;
+    if (takeFault(platform::wintest::Call::CreateContext)) return nullptr;
     // Compatibility profile: immediate mode and fixed function alongside
     // programs that read generic attribute 0.
     EGLContext egl =

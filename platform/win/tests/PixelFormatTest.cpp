@@ -67,7 +67,7 @@ TEST_F(PixelFormatTest, ChooseRejectsWhatCannotBeMatched) {
     EXPECT_EQ(ChoosePixelFormat(nullptr, &good), 0);
     EXPECT_EQ(ChoosePixelFormat(reinterpret_cast<HDC>(0x9), &good), 0);
 
-    platform::wintest::failNext(platform::wintest::Fault::ChoosePixelFormat);
+    platform::wintest::failCall(platform::wintest::Call::ChoosePixelFormat);
     EXPECT_EQ(ChoosePixelFormat(dc, &good), 0) << "injected failure";
     EXPECT_GT(ChoosePixelFormat(dc, &good), 0) << "the fault fires once";
 }
@@ -81,7 +81,7 @@ TEST_F(PixelFormatTest, FormatIsSetOncePerWindow) {
     EXPECT_FALSE(SetPixelFormat(dc, DescribePixelFormat(dc, 1, 0, nullptr) + 1, &request));
     EXPECT_FALSE(SetPixelFormat(nullptr, format, &request));
 
-    platform::wintest::failNext(platform::wintest::Fault::SetPixelFormat);
+    platform::wintest::failCall(platform::wintest::Call::SetPixelFormat);
     EXPECT_FALSE(SetPixelFormat(dc, format, &request)) << "injected failure";
     EXPECT_EQ(GetPixelFormat(dc), 0);
 

@@ -1,6 +1,8 @@
 #define GL_GLEXT_PROTOTYPES
 #include "GlWindow.h"
 
+#include "support/testing/GlTestProgram.h"
+
 #include "win/TestControl.h"
 
 #include <GL/gl.h>
@@ -66,7 +68,7 @@ TEST_F(WglContextTest, ContextNeedsTheWindowsPixelFormat) {
     DestroyWindow(bare);
     EXPECT_EQ(wglCreateContext(nullptr), nullptr);
 
-    platform::wintest::failNext(platform::wintest::Fault::CreateContext);
+    platform::wintest::failCall(platform::wintest::Call::CreateContext);
     EXPECT_EQ(wglCreateContext(dc), nullptr) << "injected failure";
     EXPECT_EQ(platform::wintest::liveContextCount(), baseContexts);
 }
@@ -105,19 +107,8 @@ TEST_F(WglContextTest, ProgramsReadImmediateModePositionsAsGenericAttributeZero)
     const char* vertexText = "#version 120\nattribute vec4 position;\nuniform vec4 fixedAt;\n"
                              "void main() { gl_Position = fixedAt.w > 0.0 ? fixedAt : position; }\n";
     const char* fragmentText = "#version 120\nvoid main() { gl_FragColor = vec4(0.0, 0.0, 1.0, 1.0); }\n";
-    GLuint program = glCreateProgram();
-    for (auto stage : {std::make_pair(GL_VERTEX_SHADER, vertexText), std::make_pair(GL_FRAGMENT_SHADER, fragmentText)}) {
-        GLuint shader = glCreateShader(stage.first);
-        glShaderSource(shader, 1, &stage.second, nullptr);
-        glCompileShader(shader);
-        glAttachShader(program, shader);
-        glDeleteShader(shader);
-    }
-    glBindAttribLocation(program, 0, "position");
-    glLinkProgram(program);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    ASSERT_TRUE(linked);
+    GLuint program = testsupport::linkTestProgram(vertexText, fragmentText);
+    ASSERT_NE(program, 0u);
     glUseProgram(program);
 
     RECT client;

@@ -169,6 +169,20 @@ TEST_F(WindowManagerTest, WindowAndClassReportWhatTheyWereMadeWith) {
     EXPECT_EQ(GetAncestor(top, GA_PARENT), nullptr);
 }
 
+TEST_F(WindowManagerTest, InjectedFailureSkipsTheCallsItIsToldToAndFailsOnce) {
+    for (int skip : {0, 2}) {
+        SCOPED_TRACE(skip);
+        platform::wintest::failCall(platform::wintest::Call::CreateWindow, skip);
+        std::vector<HWND> made;
+        for (int i = 0; i < skip; ++i) made.push_back(create(plainClass(), WS_OVERLAPPEDWINDOW));
+        for (HWND hwnd : made) EXPECT_NE(hwnd, nullptr);
+        EXPECT_EQ(create(plainClass(), WS_OVERLAPPEDWINDOW), nullptr);
+        made.push_back(create(plainClass(), WS_OVERLAPPEDWINDOW));
+        EXPECT_NE(made.back(), nullptr) << "the fault is used up";
+        for (HWND hwnd : made) DestroyWindow(hwnd);
+    }
+}
+
 TEST_F(WindowManagerTest, ProcedureRefusingCreationLeavesNoWindow) {
     struct Case {
         LRESULT ncCreate, create;

@@ -5,8 +5,13 @@
 
 namespace platform::cgtest {
 
-// The next cgCreateContext returns null, once.
-void failNextCreateContext();
+enum class Call {
+    CreateContext, // cgCreateContext returns null
+};
+
+// The call after `skip` further successful ones fails, once, with the result
+// given above. Faults armed and not used stay armed until clearFaults.
+void failCall(Call call, int skip = 0);
 void clearFaults();
 
 int liveContextCount();

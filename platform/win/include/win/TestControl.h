@@ -10,16 +10,16 @@
 
 namespace platform::wintest {
 
-enum class Fault {
+enum class Call {
     CreateWindow,      // CreateWindowExA returns null
     ChoosePixelFormat, // returns 0
     SetPixelFormat,    // returns FALSE
     CreateContext,     // wglCreateContext returns null
 };
 
-// The next call of the faulted function fails, once. Faults armed and not
-// used stay armed until clearFaults.
-void failNext(Fault fault);
+// The call after `skip` further successful ones fails, once, with the result
+// given above. Faults armed and not used stay armed until clearFaults.
+void failCall(Call call, int skip = 0);
 void clearFaults();
 
 // While recording, each of these calls appends one line to the trace:

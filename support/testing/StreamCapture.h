@@ -4,9 +4,11 @@
 #include <sstream>
 #include <string>
 
-namespace nimbra {
+namespace testsupport {
 
-// For tests: swaps a standard stream's buffer for a string buffer for one scope.
+// For tests: swaps a C++ stream's buffer for a string buffer for one scope.
+// Catches only what goes through that stream object; OutputCapture catches
+// everything written to the process's standard output or error.
 class StreamCapture {
 public:
     explicit StreamCapture(std::ostream& stream) : target(stream), saved(stream.rdbuf(buffer.rdbuf())) {}
@@ -21,4 +23,4 @@ private:
     std::streambuf* saved;
 };
 
-} // namespace nimbra
+} // namespace testsupport
