@@ -165,7 +165,7 @@ TEST_F(RunTestsTest, AnExceptionInATestIsThatTestsFailureWithItsStep)
     };
     for (const Case& c : cases) {
         const DeviceMaker previous = replaceDeviceMaker(BACKEND_OPENGL, c.maker);
-        StreamCapture errCapture(std::cerr);
+        testsupport::StreamCapture errCapture(std::cerr);
         options.testFiles = {a};
         EXPECT_EQ(FileOutcome::Abandoned, runTestFile(options, 0));
         EXPECT_EQ(c.line, errCapture.text());

@@ -102,7 +102,7 @@ TEST_F(IncludeFilesTest, AbsoluteNamesAreUsedAsTheyAre) {
 
 TEST_F(IncludeFilesTest, AFileThatIsThereButCannotBeUsedFailsWithItsReasonInsteadOfReadingAsEmpty) {
     // Sparse: one byte more than an include may hold, taking no disk.
-    std::filesystem::resize_file(scratch.path() + "/inc1/common.fxh", fx::kMaxIncludeFileBytes + 1);
+    std::filesystem::resize_file(scratch / "inc1/common.fxh", fx::kMaxIncludeFileBytes + 1);
     IncludeFiles files("", {"inc1", "inc2"});
     const struct {
         const char* name;
