@@ -4,6 +4,7 @@
 #include "ConstantUnfolding.h"
 #include "GlEffect.h"
 #include "ProgramCompiler.h"
+#include "ReachableFunctions.h"
 
 namespace fx {
 
@@ -37,6 +38,31 @@ bool linkEveryPass(GlEffect& built, const ParsedEffect& effect, const std::vecto
     return ok;
 }
 
+// What glslang is given for each program: empty for the whole text, else
+// the text without the functions that program cannot reach. The program
+// reaching the most code parses the whole text, so whatever the text holds
+// that glslang refuses is still reported, once, as it was written; the
+// others, which only repeat that parse in another stage, are spared the
+// functions they never call.
+std::vector<std::string> programTextsOf(const ParsedEffect& effect) {
+    std::vector<std::string> texts(effect.programs.size());
+    if (effect.programs.size() < 2) return texts;
+    const ReachableFunctions functions(effect.hlsl);
+    std::vector<size_t> sizes;
+    size_t largest = 0;
+    for (size_t i = 0; i < effect.programs.size(); ++i) {
+        sizes.push_back(functions.reachedSize(effect.programs[i].entry));
+        if (sizes[i] > sizes[largest]) largest = i;
+    }
+    for (size_t i = 0; i < effect.programs.size(); ++i) {
+        // An entry the text does not define is left to glslang to report.
+        if (sizes[i] == 0 || effect.programs[i].entry == effect.programs[largest].entry) continue;
+        texts[i] = functions.keepReachable(effect.programs[i].entry);
+        if (texts[i] == effect.hlsl) texts[i].clear();
+    }
+    return texts;
+}
+
 } // namespace
 
 std::unique_ptr<Effect> buildEffect(const ParsedEffect& parsed, const CompileOptions& options,
@@ -45,6 +71,7 @@ std::unique_ptr<Effect> buildEffect(const ParsedEffect& parsed, const CompileOpt
     ParsedEffect effect = parsed;
     effect.hlsl = unfoldVectorConstants(parsed.hlsl);
     std::vector<CompiledProgram> programs(effect.programs.size());
+    const std::vector<std::string> programTexts = programTextsOf(effect);
     for (size_t i = 0; i < effect.programs.size(); ++i) {
         // Techniques often compile the same entry again, for another
         // profile; profiles are labels here, so the translation is shared.
@@ -60,7 +87,9 @@ std::unique_ptr<Effect> buildEffect(const ParsedEffect& parsed, const CompileOpt
             programs[i].profile = request.profile;
             continue;
         }
-        ok = compileProgram(effect, static_cast<int>(i), options, programs[i], diagnostics) && ok;
+        ok = compileProgram(effect, static_cast<int>(i), programTexts[i].empty() ? effect.hlsl : programTexts[i], options,
+                             programs[i], diagnostics) &&
+             ok;
     }
 
     std::vector<std::vector<PassStates>> states(effect.techniques.size());

@@ -71,30 +71,14 @@ public:
                MessageMapper& messages, std::vector<Diagnostic>& diagnostics)
         : effect_(effect), request_(request), options_(options), messages_(messages), diagnostics_(diagnostics) {}
 
-    bool toSpirv(std::vector<uint32_t>& spirv, std::string& log) {
+    bool toSpirv(const std::string& programText, std::vector<uint32_t>& spirv, std::string& log) {
         ensureGlslangProcess();
         const EShLanguage language = request_.stage == Stage::Vertex ? EShLangVertex : EShLangFragment;
-        source_ = padUnitMatrixTypes(effect_.hlsl);
-        std::unique_ptr<glslang::TShader> parsed;
-        const std::string asWritten = source_;
-        if (rewriteRemainders(source_)) {
-            parsed = parse(language);
-            if (!parsed) source_ = asWritten;
-        }
-        std::string logBeforeRewrite;
-        for (int rewrites = 0; !parsed; ++rewrites) {
-            parsed = parse(language);
-            if (parsed) break;
-            // A product that is no element-wise one either (a vector and a
-            // matrix that do not fit) is reported as glslang saw it first.
-            if (rewrites > 0 && lastLog_.find("_fxMul") != std::string::npos) lastLog_ = logBeforeRewrite;
-            // Each round mends one product glslang refused; a text with
-            // more of them than that is not worth parsing again.
-            else if (rewrites < kMaxProductRewrites &&
-                     rewriteFailedProduct(lastLog_, MessageMapper::textName(), source_)) {
-                logBeforeRewrite = lastLog_;
-                continue;
-            }
+        std::unique_ptr<glslang::TShader> parsed = parseWithRewrites(programText, language);
+        // A shortened text that glslang refuses is parsed again whole, so
+        // that its messages are exactly those of the text as written.
+        if (!parsed && &programText != &effect_.hlsl) parsed = parseWithRewrites(effect_.hlsl, language);
+        if (!parsed) {
             messages_.addGlslangLog(withLibraryNames(lastLog_), diagnostics_);
             return false;
         }
@@ -190,6 +174,36 @@ private:
 
     static EShMessages glslangFlags() {
         return static_cast<EShMessages>(EShMsgSpvRules | EShMsgReadHlsl | EShMsgHlslDX9Compatible);
+    }
+
+    // `text` parsed as this program's stage and entry, after the rewrites
+    // that make glslang take what the HLSL compilers take; null when it
+    // still refuses, its log then in lastLog_.
+    std::unique_ptr<glslang::TShader> parseWithRewrites(const std::string& text, EShLanguage language) {
+        source_ = padUnitMatrixTypes(text);
+        std::unique_ptr<glslang::TShader> parsed;
+        const std::string asWritten = source_;
+        if (rewriteRemainders(source_)) {
+            parsed = parse(language);
+            if (parsed) return parsed;
+            source_ = asWritten;
+        }
+        std::string logBeforeRewrite;
+        for (int rewrites = 0;; ++rewrites) {
+            parsed = parse(language);
+            if (parsed) return parsed;
+            // A product that is no element-wise one either (a vector and a
+            // matrix that do not fit) is reported as glslang saw it first.
+            if (rewrites > 0 && lastLog_.find("_fxMul") != std::string::npos) lastLog_ = logBeforeRewrite;
+            // Each round mends one product glslang refused; a text with
+            // more of them than that is not worth parsing again.
+            else if (rewrites < kMaxProductRewrites &&
+                     rewriteFailedProduct(lastLog_, MessageMapper::textName(), source_)) {
+                logBeforeRewrite = lastLog_;
+                continue;
+            }
+            return nullptr;
+        }
     }
 
     // source_ parsed as this program's stage and entry; null when glslang
@@ -327,6 +341,11 @@ private:
 
 bool compileProgram(const ParsedEffect& effect, int index, const CompileOptions& options, CompiledProgram& out,
                     std::vector<Diagnostic>& diagnostics) {
+    return compileProgram(effect, index, effect.hlsl, options, out, diagnostics);
+}
+
+bool compileProgram(const ParsedEffect& effect, int index, const std::string& programText,
+                    const CompileOptions& options, CompiledProgram& out, std::vector<Diagnostic>& diagnostics) {
     const ProgramRequest& request = effect.programs.at(static_cast<size_t>(index));
     MessageMapper messages(effect.dialect, effect.lineOrigins, options.sourceName, request.line);
     messages.setText(&effect.hlsl);
@@ -336,7 +355,7 @@ bool compileProgram(const ParsedEffect& effect, int index, const CompileOptions&
     out.entry = request.entry;
     Translator translator(effect, request, options, messages, diagnostics);
     std::vector<uint32_t> spirv;
-    bool ok = translator.toSpirv(spirv, out.log) && translator.toGlsl(std::move(spirv), out);
+    bool ok = translator.toSpirv(programText, spirv, out.log) && translator.toGlsl(std::move(spirv), out);
     if (ok && guardLoops(out.glsl)) out.loopFile = firstLoopFile(effect, options.sourceName);
     // A failure always leaves an error; one seen already may have been merged.
     bool anyError = false;

@@ -6,6 +6,7 @@
 #include "CompiledProgram.h"
 #include "ParsedEffect.h"
 
+#include <string>
 #include <vector>
 
 namespace fx {
@@ -14,5 +15,12 @@ namespace fx {
 // error, each mapped to the file and line the text came from.
 bool compileProgram(const ParsedEffect& effect, int index, const CompileOptions& options, CompiledProgram& out,
                     std::vector<Diagnostic>& diagnostics);
+
+// The same, glslang given `programText` instead of `effect.hlsl`: the same
+// text with lines and columns in place, functions the program cannot reach
+// blanked out. Should glslang refuse it, the whole text is parsed again for
+// the messages.
+bool compileProgram(const ParsedEffect& effect, int index, const std::string& programText,
+                    const CompileOptions& options, CompiledProgram& out, std::vector<Diagnostic>& diagnostics);
 
 } // namespace fx

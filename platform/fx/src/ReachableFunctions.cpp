@@ -1,0 +1,252 @@
+#include "ReachableFunctions.h"
+
+#include <algorithm>
+#include <cctype>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace fx {
+
+namespace {
+
+enum class Kind { Identifier, Punctuation, Directive, Other };
+
+struct Token {
+    Kind kind;
+    size_t begin;
+    size_t end;
+};
+
+bool isIdentifierStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+bool isIdentifierPart(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// Splits the text into identifiers, single punctuation characters, numbers
+// and literals; comments vanish and a directive line is one token, which
+// ends whatever declaration came before it.
+std::vector<Token> tokenize(const std::string& text) {
+    std::vector<Token> tokens;
+    bool lineStart = true;
+    size_t i = 0;
+    const size_t n = text.size();
+    while (i < n) {
+        const char c = text[i];
+        if (c == '\n') {
+            lineStart = true;
+            ++i;
+            continue;
+        }
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++i;
+            continue;
+        }
+        const size_t begin = i;
+        if (c == '/' && i + 1 < n && text[i + 1] == '/') {
+            while (i < n && text[i] != '\n') ++i;
+            continue;
+        }
+        if (c == '/' && i + 1 < n && text[i + 1] == '*') {
+            size_t close = text.find("*/", i + 2);
+            i = close == std::string::npos ? n : close + 2;
+            continue;
+        }
+        const bool atLineStart = lineStart;
+        lineStart = false;
+        if (c == '#' && atLineStart) {
+            while (i < n && text[i] != '\n') {
+                if (text[i] == '\\' && i + 1 < n && text[i + 1] == '\n') ++i;
+                ++i;
+            }
+            tokens.push_back({Kind::Directive, begin, i});
+        } else if (isIdentifierStart(c)) {
+            while (i < n && isIdentifierPart(text[i])) ++i;
+            tokens.push_back({Kind::Identifier, begin, i});
+        } else if (std::isdigit(static_cast<unsigned char>(c)) ||
+                   (c == '.' && i + 1 < n && std::isdigit(static_cast<unsigned char>(text[i + 1])))) {
+            while (i < n && (isIdentifierPart(text[i]) || text[i] == '.' ||
+                             ((text[i] == '+' || text[i] == '-') && (text[i - 1] == 'e' || text[i - 1] == 'E'))))
+                ++i;
+            tokens.push_back({Kind::Other, begin, i});
+        } else if (c == '"' || c == '\'') {
+            ++i;
+            while (i < n && text[i] != c && text[i] != '\n') i += text[i] == '\\' ? 2 : 1;
+            i = std::min(n, i + 1);
+            tokens.push_back({Kind::Other, begin, i});
+        } else {
+            ++i;
+            tokens.push_back({Kind::Punctuation, begin, i});
+        }
+    }
+    return tokens;
+}
+
+class Reader {
+public:
+    Reader(const std::string& text, const std::vector<Token>& tokens) : text_(text), tokens_(tokens) {}
+
+    bool is(size_t index, char punctuation) const {
+        return index < tokens_.size() && tokens_[index].kind == Kind::Punctuation &&
+               text_[tokens_[index].begin] == punctuation;
+    }
+    bool isIdentifier(size_t index) const { return index < tokens_.size() && tokens_[index].kind == Kind::Identifier; }
+    std::string word(size_t index) const {
+        return text_.substr(tokens_[index].begin, tokens_[index].end - tokens_[index].begin);
+    }
+
+    // Index of the bracket closing the one at `open`, or npos if it is not
+    // closed (with the brackets in between balanced).
+    size_t closing(size_t open) const {
+        std::vector<char> expected;
+        for (size_t i = open; i < tokens_.size(); ++i) {
+            if (tokens_[i].kind != Kind::Punctuation) continue;
+            const char c = text_[tokens_[i].begin];
+            if (c == '(') expected.push_back(')');
+            else if (c == '[') expected.push_back(']');
+            else if (c == '{') expected.push_back('}');
+            else if (c == ')' || c == ']' || c == '}') {
+                if (expected.empty() || expected.back() != c) return std::string::npos;
+                expected.pop_back();
+                if (expected.empty()) return i;
+            }
+        }
+        return std::string::npos;
+    }
+
+    void identifiers(size_t from, size_t to, std::vector<std::string>& out) const {
+        for (size_t i = from; i < to && i < tokens_.size(); ++i)
+            if (tokens_[i].kind == Kind::Identifier) out.push_back(word(i));
+    }
+
+    // A function's name: an identifier before '(' that follows its return
+    // type (an identifier, or '>' closing a template argument list).
+    bool namesFunction(size_t index) const {
+        if (!isIdentifier(index) || !is(index + 1, '(') || index == 0) return false;
+        const std::string name = word(index);
+        if (name == "register" || name == "packoffset") return false;
+        return isIdentifier(index - 1) || is(index - 1, '>');
+    }
+
+    // After a parameter list: semantics and registers (`: COLOR0`,
+    // `: register(c0)`) up to the body's '{' or the prototype's ';'.
+    size_t afterSemantics(size_t index) const {
+        while (index < tokens_.size()) {
+            if (is(index, ':') || isIdentifier(index)) ++index;
+            else if (is(index, '(')) {
+                size_t close = closing(index);
+                if (close == std::string::npos) return tokens_.size();
+                index = close + 1;
+            } else break;
+        }
+        return index;
+    }
+
+private:
+    const std::string& text_;
+    const std::vector<Token>& tokens_;
+};
+
+} // namespace
+
+ReachableFunctions::ReachableFunctions(const std::string& text) : text_(text) {
+    const std::vector<Token> tokens = tokenize(text_);
+    const Reader reader(text_, tokens);
+    size_t declarationStart = 0;
+    size_t i = 0;
+    while (i < tokens.size()) {
+        const Token& token = tokens[i];
+        if (token.kind == Kind::Directive || reader.is(i, ';')) {
+            declarationStart = ++i;
+            continue;
+        }
+        if (reader.namesFunction(i)) {
+            const size_t parametersEnd = reader.closing(i + 1);
+            if (parametersEnd == std::string::npos) {
+                readable_ = false;
+                return;
+            }
+            const size_t next = reader.afterSemantics(parametersEnd + 1);
+            if (reader.is(next, '{')) {
+                const size_t bodyEnd = reader.closing(next);
+                if (bodyEnd == std::string::npos) {
+                    readable_ = false;
+                    return;
+                }
+                Definition definition;
+                definition.name = reader.word(i);
+                definition.begin = tokens[declarationStart].begin;
+                definition.end = tokens[bodyEnd].end;
+                reader.identifiers(i + 1, bodyEnd, definition.references);
+                definitions_.push_back(std::move(definition));
+                declarationStart = i = bodyEnd + 1;
+                continue;
+            }
+            if (reader.is(next, ';')) {
+                // A prototype names the function without calling it.
+                reader.identifiers(i + 1, next, roots_);
+                declarationStart = i = next + 1;
+                continue;
+            }
+        }
+        if (reader.is(i, '(') || reader.is(i, '[') || reader.is(i, '{')) {
+            const size_t close = reader.closing(i);
+            if (close == std::string::npos) {
+                readable_ = false;
+                return;
+            }
+            reader.identifiers(i + 1, close, roots_);
+            // A block needs no ';' after it (cbuffer), so a definition
+            // may start right behind it.
+            if (reader.is(i, '{')) declarationStart = close + 1;
+            i = close + 1;
+            continue;
+        }
+        if (token.kind == Kind::Identifier) roots_.push_back(reader.word(i));
+        ++i;
+    }
+}
+
+std::vector<bool> ReachableFunctions::reached(const std::string& entry) const {
+    std::vector<bool> kept(definitions_.size(), false);
+    std::unordered_multimap<std::string, size_t> byName;
+    for (size_t d = 0; d < definitions_.size(); ++d) byName.emplace(definitions_[d].name, d);
+    if (!readable_ || byName.find(entry) == byName.end()) return std::vector<bool>(definitions_.size(), true);
+    std::unordered_set<std::string> seen;
+    std::vector<std::string> pending(roots_);
+    pending.push_back(entry);
+    while (!pending.empty()) {
+        std::string name = std::move(pending.back());
+        pending.pop_back();
+        if (!seen.insert(name).second) continue;
+        auto range = byName.equal_range(name);
+        for (auto it = range.first; it != range.second; ++it) {
+            kept[it->second] = true;
+            for (const std::string& reference : definitions_[it->second].references)
+                if (!seen.count(reference)) pending.push_back(reference);
+        }
+    }
+    return kept;
+}
+
+size_t ReachableFunctions::reachedSize(const std::string& entry) const {
+    if (!readable_) return 0;
+    bool defined = false;
+    for (const Definition& definition : definitions_) defined = defined || definition.name == entry;
+    if (!defined) return 0;
+    const std::vector<bool> kept = reached(entry);
+    size_t size = 0;
+    for (size_t d = 0; d < definitions_.size(); ++d)
+        if (kept[d]) size += definitions_[d].end - definitions_[d].begin;
+    return size;
+}
+
+std::string ReachableFunctions::keepReachable(const std::string& entry) const {
+    const std::vector<bool> kept = reached(entry);
+    std::string text = text_;
+    for (size_t d = 0; d < definitions_.size(); ++d) {
+        if (kept[d]) continue;
+        for (size_t c = definitions_[d].begin; c < definitions_[d].end; ++c)
+            if (text[c] != '\n' && text[c] != '\r') text[c] = ' ';
+    }
+    return text;
+}
+
+} // namespace fx
