@@ -3,6 +3,7 @@
 #include <glslang/Include/intermediate.h>
 #include <glslang/MachineIndependent/localintermediate.h>
 
+#include <map>
 #include <vector>
 
 namespace fx {
@@ -342,6 +343,41 @@ public:
             report(node->getLoc());
         return true;
     }
+    // A call writes its out and inout arguments.
+    bool visitAggregate(TVisit, TIntermAggregate* node) override {
+        if (node->getOp() == EOpFunction) {
+            TIntermAggregate* parameters =
+                node->getSequence().empty() ? nullptr : node->getSequence()[0]->getAsAggregate();
+            std::vector<bool>& written = writtenParameters_[node->getName()];
+            written.clear();
+            if (parameters != nullptr)
+                for (TIntermNode* parameter : parameters->getSequence()) {
+                    TIntermTyped* typed = parameter ? parameter->getAsTyped() : nullptr;
+                    const TStorageQualifier storage = typed ? typed->getQualifier().storage : EvqTemporary;
+                    written.push_back(storage == EvqOut || storage == EvqInOut);
+                }
+            return true;
+        }
+        if (node->getOp() != EOpFunctionCall) return true;
+        auto callee = writtenParameters_.find(node->getName());
+        if (callee == writtenParameters_.end()) return true;
+        const TIntermSequence& arguments = node->getSequence();
+        for (size_t i = 0; i < arguments.size() && i < callee->second.size(); ++i)
+            if (callee->second[i] && arguments[i] && targetRepeatsComponent(arguments[i]->getAsTyped()))
+                report(node->getLoc());
+        return true;
+    }
+
+    // Functions are defined before the calls are checked (see findRepeatedTargets).
+    void learnFunctions(TIntermNode* root) {
+        TIntermAggregate* top = root->getAsAggregate();
+        if (top == nullptr) return;
+        for (TIntermNode* child : top->getSequence()) {
+            TIntermAggregate* function = child ? child->getAsAggregate() : nullptr;
+            if (function != nullptr && function->getOp() == EOpFunction) visitAggregate(EvPreVisit, function);
+        }
+    }
+
     bool visitUnary(TVisit, TIntermUnary* node) override {
         const TOperator op = node->getOp();
         if ((op == EOpPostIncrement || op == EOpPostDecrement || op == EOpPreIncrement || op == EOpPreDecrement) &&
@@ -362,6 +398,7 @@ private:
     }
 
     const std::string& textName_;
+    std::map<TString, std::vector<bool>> writtenParameters_;
 };
 
 } // namespace
@@ -370,6 +407,7 @@ std::vector<TreeFault> findRepeatedTargets(TIntermediate& intermediate, const st
     TIntermNode* root = intermediate.getTreeRoot();
     if (root == nullptr) return {};
     RepeatedTargets finder(textName);
+    finder.learnFunctions(root);
     root->traverse(&finder);
     return finder.faults;
 }

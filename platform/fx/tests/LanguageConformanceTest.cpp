@@ -429,6 +429,8 @@ const WriteThroughSwizzleCase kWriteThroughSwizzleCases[] = {
     {"MultiplyAssignment", "bool runTest() {\n  float4 a = 1;\n  a.yy *= 2;\n  return true; }\n", 3},
     {"Increment", "bool runTest() {\n  float4 a = 0;\n  a.zz++;\n  return true; }\n", 3},
     {"ThroughArrayElement", "bool runTest() {\n  float2 v[2];\n  v[1].yy = float2(1, 2);\n  return true; }\n", 3},
+    {"OutArgument", "void f(out float2 r) { r = 1; }\nbool runTest() {\n  float4 a = 0;\n  f(a.xx);\n  return true; }\n", 4},
+    {"InOutArgument", "void f(inout float2 r) { r += 1; }\nbool runTest() {\n  float4 a = 0;\n  f(a.ww);\n  return true; }\n", 4},
     {"VectorDistinct", "bool runTest() {\n  float4 a = 0;\n  a.xy = float2(1, 2);\n  return a.y == 2; }\n", 0},
     {"VectorReversed", "bool runTest() {\n  float4 a = 0;\n  a.yx = float2(1, 2);\n  return a.x == 2; }\n", 0},
     {"RepeatedRead", "bool runTest() {\n  float4 a = float4(3, 0, 0, 0);\n  float2 b = a.xx;\n  return b.y == 3; }\n", 0},
