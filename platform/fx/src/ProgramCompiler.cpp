@@ -106,8 +106,11 @@ public:
         }
         log += linkLog;
         messages_.addGlslangLog(linkLog, diagnostics_);
-        correctTree(*program.getIntermediate(language), source_, MessageMapper::textName());
-        const std::vector<TreeFault> faults = findUntranslatable(*program.getIntermediate(language), MessageMapper::textName());
+        std::vector<TreeFault> faults = findRepeatedTargets(*program.getIntermediate(language), MessageMapper::textName());
+        if (faults.empty()) {
+            correctTree(*program.getIntermediate(language), source_, MessageMapper::textName());
+            faults = findUntranslatable(*program.getIntermediate(language), MessageMapper::textName());
+        }
         for (const TreeFault& fault : faults) {
             if (fault.line > 0)
                 messages_.addErrorAt(fault.line, fault.text, diagnostics_);

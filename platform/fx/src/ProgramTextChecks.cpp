@@ -21,6 +21,32 @@ bool isStatementWord(const Token& token) {
     return words.count(token.text) != 0;
 }
 
+// `_11_12` or `_m00_m01`: the elements a matrix swizzle names, as pairs of
+// digits; empty when `name` is no matrix swizzle.
+std::vector<std::string> matrixSwizzleElements(const std::string& name) {
+    std::vector<std::string> elements;
+    size_t at = 0;
+    while (at < name.size()) {
+        if (name[at] != '_') return {};
+        const bool zeroBased = at + 1 < name.size() && name[at + 1] == 'm';
+        const size_t digits = at + (zeroBased ? 2 : 1);
+        if (digits + 2 > name.size()) return {};
+        const char low = zeroBased ? '0' : '1';
+        const char high = zeroBased ? '3' : '4';
+        for (size_t k = digits; k < digits + 2; ++k)
+            if (name[k] < low || name[k] > high) return {};
+        elements.push_back(std::string(1, static_cast<char>(name[digits] - low)) +
+                           static_cast<char>(name[digits + 1] - low));
+        at = digits + 2;
+    }
+    return elements;
+}
+
+bool writesTarget(const Token& token) {
+    static const std::set<std::string> operators = {"=", "+=", "-=", "*=", "/=", "%=", "++", "--"};
+    return token.kind == TokenKind::Punct && operators.count(token.text) != 0;
+}
+
 class Checker {
 public:
     Checker(const ParsedEffect& effect, std::vector<Diagnostic>& diagnostics)
@@ -34,6 +60,8 @@ public:
         for (size_t i = 0; i < tokens_.size(); ++i) {
             if (isBitwiseOperator(tokens_[i])) bitwise(tokens_[i]);
             if (i >= 1 && i + 1 < tokens_.size() && declaresArray(i)) arraySizes(i + 1);
+            if (i + 2 < tokens_.size() && tokens_[i].is(".") && writesTarget(tokens_[i + 2]))
+                matrixSwizzleTarget(tokens_[i + 1]);
         }
         return clean_;
     }
@@ -75,6 +103,20 @@ private:
                 report(MessageKind::SyntaxError, tokens_[open], "array size must be a positive integer constant");
             open = at + 1;
         }
+    }
+
+    // glslang splits a write through a matrix swizzle into one write per
+    // element, so an element named twice is only seen here.
+    void matrixSwizzleTarget(const Token& name) {
+        const std::vector<std::string> elements = matrixSwizzleElements(name.text);
+        std::set<std::string> seen;
+        for (const std::string& element : elements)
+            if (!seen.insert(element).second) {
+                report(MessageKind::SyntaxError, name,
+                       "l-value specifies a component more than once; a swizzle that is written must name each "
+                       "component at most once");
+                return;
+            }
     }
 
     void report(MessageKind kind, const Token& token, const std::string& text) {

@@ -28,4 +28,10 @@ struct TreeFault {
 // The faults of that kind in the tree, one per line.
 std::vector<TreeFault> findUntranslatable(glslang::TIntermediate& intermediate, const std::string& textName);
 
+// Assignments (plain, compound, increments) whose target is a swizzle naming
+// one component twice (`v.xx = k`, `m._11_11 = k`): HLSL and Cg refuse them,
+// but glslang's HLSL front end writes both components in turn and keeps the
+// last. One per line.
+std::vector<TreeFault> findRepeatedTargets(glslang::TIntermediate& intermediate, const std::string& textName);
+
 } // namespace fx

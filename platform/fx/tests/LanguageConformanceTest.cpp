@@ -413,6 +413,68 @@ const FaultCase kFaultCases[] = {
 INSTANTIATE_TEST_SUITE_P(Language, LanguageFaultTest, ::testing::ValuesIn(kFaultCases),
                          [](const ::testing::TestParamInfo<FaultCase>& param) { return param.param.name; });
 
+// A swizzle that is written names each component at most once; HLSL and Cg
+// refuse the rest at the line of the write. Reading one is fine.
+struct WriteThroughSwizzleCase {
+    const char* name;
+    const char* test;
+    int faultLine; // of case.fx; 0 when the test compiles
+};
+
+const WriteThroughSwizzleCase kWriteThroughSwizzleCases[] = {
+    {"VectorRepeated", "bool runTest() {\n  float4 a = g_testVector;\n  a.xx = float2(5, 7);\n  return a.x == 7; }\n", 3},
+    {"VectorRepeatedApart", "bool runTest() {\n  float4 a = 0;\n  a.xyx = 1;\n  return true; }\n", 3},
+    {"ColourRepeated", "bool runTest() {\n  float4 a = 0;\n  a.rgr = float3(1, 2, 3);\n  return true; }\n", 3},
+    {"CompoundAssignment", "bool runTest() {\n  float4 a = 0;\n  a.xx += float2(1, 2);\n  return true; }\n", 3},
+    {"MultiplyAssignment", "bool runTest() {\n  float4 a = 1;\n  a.yy *= 2;\n  return true; }\n", 3},
+    {"Increment", "bool runTest() {\n  float4 a = 0;\n  a.zz++;\n  return true; }\n", 3},
+    {"ThroughArrayElement", "bool runTest() {\n  float2 v[2];\n  v[1].yy = float2(1, 2);\n  return true; }\n", 3},
+    {"OutArgument", "void f(out float2 r) { r = 1; }\nbool runTest() {\n  float4 a = 0;\n  f(a.xx);\n  return true; }\n", 4},
+    {"InOutArgument", "void f(inout float2 r) { r += 1; }\nbool runTest() {\n  float4 a = 0;\n  f(a.ww);\n  return true; }\n", 4},
+    {"MatrixRepeated", "bool runTest() {\n  float2x2 m = 0;\n  m._11_11 = float2(1, 2);\n  return true; }\n", 3},
+    {"MatrixZeroBasedRepeated", "bool runTest() {\n  float3x3 m = 0;\n  m._m01_m10_m01 += 1;\n  return true; }\n", 3},
+    {"MatrixOneAndZeroBasedRepeated", "bool runTest() {\n  float2x2 m = 0;\n  m._12_m01 = 1;\n  return true; }\n", 3},
+    {"VectorDistinct", "bool runTest() {\n  float4 a = 0;\n  a.xy = float2(1, 2);\n  return a.y == 2; }\n", 0},
+    {"VectorReversed", "bool runTest() {\n  float4 a = 0;\n  a.yx = float2(1, 2);\n  return a.x == 2; }\n", 0},
+    {"RepeatedRead", "bool runTest() {\n  float4 a = float4(3, 0, 0, 0);\n  float2 b = a.xx;\n  return b.y == 3; }\n", 0},
+    {"RepeatedReadOnTheRight", "bool runTest() {\n  float4 a = 1;\n  a.xy = a.xx + a.yy;\n  return true; }\n", 0},
+    {"MatrixDistinct", "bool runTest() {\n  float2x2 m = 0;\n  m._11_22 = float2(1, 2);\n  return m._22 == 2; }\n", 0},
+    {"OutArgumentDistinct", "void f(out float2 r) { r = 1; }\nbool runTest() {\n  float4 a = 0;\n  f(a.zx);\n  return true; }\n", 0},
+    {"InArgumentRepeated", "float f(float2 r) { return r.y; }\nbool runTest() {\n  float4 a = 0;\n  return f(a.xx) == 0; }\n", 0},
+    {"StructMemberNamedLikeASwizzle", "struct S { float xx; };\nbool runTest() {\n  S s;\n  s.xx = 1;\n  return s.xx == 1; }\n", 0},
+};
+
+class WriteThroughSwizzleTest : public ::testing::TestWithParam<WriteThroughSwizzleCase> {};
+
+TEST_P(WriteThroughSwizzleTest, RepeatedComponentsAreRefusedAtTheWrite) {
+    const WriteThroughSwizzleCase& c = GetParam();
+    for (Dialect dialect : {Dialect::D3D9, Dialect::Cg}) {
+        SCOPED_TRACE(dialect == Dialect::D3D9 ? "D3D9" : "Cg");
+        OneFile file(c.test);
+        CompileOptions options;
+        options.dialect = dialect;
+        options.sourceName = "harness.fx";
+        options.includes = &file;
+        options.macros.push_back({dialect == Dialect::D3D9 ? "NIMBRA_DIRECTX" : "NIMBRA_OPENGL", "", false});
+        std::vector<Diagnostic> diagnostics;
+        std::unique_ptr<Effect> effect = compileEffect(harness(false), options, diagnostics);
+        if (c.faultLine == 0) {
+            EXPECT_TRUE(effect) << (diagnostics.empty() ? "" : formatDiagnostic(diagnostics[0], dialect));
+            continue;
+        }
+        EXPECT_FALSE(effect);
+        ASSERT_EQ(diagnostics.size(), 1u);
+        EXPECT_EQ(diagnostics[0].file, "case.fx");
+        EXPECT_EQ(diagnostics[0].line, c.faultLine);
+        EXPECT_TRUE(diagnostics[0].isError);
+        EXPECT_EQ(diagnostics[0].code, dialect == Dialect::D3D9 ? "X3000" : "C0000");
+        EXPECT_NE(diagnostics[0].text.find("more than once"), std::string::npos) << diagnostics[0].text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Language, WriteThroughSwizzleTest, ::testing::ValuesIn(kWriteThroughSwizzleCases),
+                         [](const ::testing::TestParamInfo<WriteThroughSwizzleCase>& param) { return param.param.name; });
+
 std::vector<Combination> allCombinations() {
     std::vector<Combination> all;
     for (Dialect dialect : {Dialect::D3D9, Dialect::Cg})
