@@ -27,7 +27,24 @@ broken_test() {
 # Every covered pixel runs a 60000-step loop the compiler must keep: far
 # longer than any budget given here.
 long_test() {
-    printf 'bool runTest()\n{\n    float acc = g_testVector.x;\n    for (int i = 0; i < 60000; ++i)\n        acc = sin(acc * 1.0001 + g_testVector.y * float(i));\n    return acc < 2.0;\n}\n' >"$1"
+    cat >"$1" <<'EOF'
+bool runTest()
+{
+    float acc = g_testVector.x;
+    for (int i = 0; i < 60000; ++i)
+    {
+        acc = sin(acc * 1.0001 + g_testVector.y * float(i));
+        acc = sin(acc * 1.0002 + g_testVector.y * float(i));
+        acc = sin(acc * 1.0003 + g_testVector.y * float(i));
+        acc = sin(acc * 1.0004 + g_testVector.y * float(i));
+        acc = sin(acc * 1.0005 + g_testVector.y * float(i));
+        acc = sin(acc * 1.0006 + g_testVector.y * float(i));
+        acc = sin(acc * 1.0007 + g_testVector.y * float(i));
+        acc = sin(acc * 1.0008 + g_testVector.y * float(i));
+    }
+    return acc < 2.0;
+}
+EOF
 }
 
 # check <what> <expected> <actual>
