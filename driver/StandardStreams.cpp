@@ -48,7 +48,9 @@ protected:
     }
 };
 
-RecordingOutput recordingOutput;
+// Never destroyed: the standard library flushes std::cout after every static
+// object of ours is gone, and the stream must not point at a dead buffer then.
+RecordingOutput& recordingOutput = *new RecordingOutput;
 
 extern "C" void verifyStandardOutput()
 {

@@ -252,9 +252,12 @@ TEST_P(RecycledContextTest, LooksLikeANewContextWhateverItsLastOwnerLeft) {
     std::unique_ptr<fx::Effect> cg = leaveAPassOpen(fx::Dialect::Cg, kCgStates);
     leaveEverythingChanged();
     releaseContext(used);
-    // The effects' programs went with the context; their owners forget them.
-    (void)d3d.release();
-    (void)cg.release();
+    // The effects' programs went with the context; destroying the effects now
+    // would delete whatever the recycled context has since called by those
+    // names, so they are parked for the life of the process instead.
+    static auto& parked = *new std::vector<std::unique_ptr<fx::Effect>>;
+    parked.push_back(std::move(d3d));
+    parked.push_back(std::move(cg));
 
     EGLContext recycled = obtainContext(config_, GetParam().profile);
     EXPECT_EQ(recycled, used) << "the released context was not handed out again";

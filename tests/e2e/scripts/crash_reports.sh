@@ -3,6 +3,9 @@
 # line naming the file and the step it was in; the run exits 1, never with the
 # signal's own status, and goes on only under --keep-going.
 . "$(dirname "$0")/common.sh"
+# Under the sanitizers the faults must reach the supervisor as the signals
+# themselves, not as the sanitizer's own report and exit.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0:handle_sigbus=0:handle_sigfpe=0"
 
 passing_test pass.fx
 for name in segv-device segv-compile bus-compile fpe-parameters abrt-draw terminate-readback \
