@@ -29,11 +29,11 @@ void faultIfAskedAt(const char* step)
     const std::size_t at = currentFile.find(marker);
     if (at == std::string::npos)
         return;
-    const std::string spec = currentFile.substr(at + marker.size());
-    const std::size_t dash = spec.find('-');
-    if (dash == std::string::npos || spec.compare(dash + 1, std::string(step).size(), step) != 0)
+    const std::string request = currentFile.substr(at + marker.size());
+    const std::size_t dash = request.find('-');
+    if (dash == std::string::npos || request.compare(dash + 1, std::string(step).size(), step) != 0)
         return;
-    const std::string kind = spec.substr(0, dash);
+    const std::string kind = request.substr(0, dash);
     if (kind == "segv")
         raise(SIGSEGV);
     if (kind == "bus")
