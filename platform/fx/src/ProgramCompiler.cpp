@@ -14,6 +14,7 @@
 #include "RemainderCalls.h"
 #include "StageIo.h"
 #include "TreeCorrections.h"
+#include "UnitMatrixPadding.h"
 #include "UnitMatrixTypes.h"
 
 #include <glslang/Public/ResourceLimits.h>
@@ -112,8 +113,10 @@ public:
         messages_.addGlslangLog(linkLog, diagnostics_);
         std::vector<TreeFault> faults =
             findRepeatedTargets(*program.getIntermediate(language), MessageMapper::textName());
+        if (faults.empty())
+            faults = keepUnitMatrixPadding(*program.getIntermediate(language), source_, MessageMapper::textName());
         if (faults.empty()) {
-            correctTree(*program.getIntermediate(language), source_, MessageMapper::textName(), unitMatrices_);
+            correctTree(*program.getIntermediate(language), source_, MessageMapper::textName());
             faults = findUntranslatable(*program.getIntermediate(language), MessageMapper::textName());
         }
         for (const TreeFault& fault : faults) {
@@ -189,7 +192,6 @@ private:
     // still refuses, its log then in lastLog_.
     std::unique_ptr<glslang::TShader> parseWithRewrites(const std::string& text, EShLanguage language) {
         source_ = text;
-        unitMatrices_ = unitMatrixNames(text);
         groupFlatInitializers(source_);
         source_ = padUnitMatrixTypes(source_, effect_.dialect == Dialect::Cg);
         std::unique_ptr<glslang::TShader> parsed;
@@ -338,8 +340,7 @@ private:
         std::string suffix;
     };
     std::vector<MemberName> memberNames_;
-    std::string source_;                                      // the text glslang parses
-    std::map<std::string, std::pair<int, int>> unitMatrices_; // one row or column, as declared
+    std::string source_; // the text glslang parses
     std::string lastLog_;
     std::string preamble_; // glslang reads it during the parse
 

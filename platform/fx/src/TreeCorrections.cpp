@@ -1,7 +1,5 @@
 #include "TreeCorrections.h"
 
-#include "UnitMatrixTypes.h"
-
 #include <glslang/Include/intermediate.h>
 #include <glslang/MachineIndependent/localintermediate.h>
 
@@ -88,10 +86,8 @@ bool isComponentWise(TOperator op) {
 
 class Corrector : public TIntermTraverser {
 public:
-    Corrector(TIntermediate& intermediate, const std::string& text, const std::string& textName,
-              const std::map<std::string, std::pair<int, int>>& unitMatrices)
-        : TIntermTraverser(false, false, true), intermediate_(intermediate), text_(text), textName_(textName),
-          unitMatrices_(unitMatrices) {
+    Corrector(TIntermediate& intermediate, const std::string& text, const std::string& textName)
+        : TIntermTraverser(false, false, true), intermediate_(intermediate), text_(text), textName_(textName) {
         lineStarts_.push_back(0);
         for (size_t i = 0; i < text.size(); ++i)
             if (text[i] == '\n') lineStarts_.push_back(i + 1);
@@ -129,17 +125,6 @@ public:
 
 private:
     TIntermTyped* correct(TIntermTyped* node) {
-        int rows = 0, columns = 0;
-        if (TIntermUnary* unary = node ? node->getAsUnaryNode() : nullptr)
-            if (unary->getOp() == EOpDeterminant && unitShape(unary->getOperand(), rows, columns) && rows == 1 &&
-                columns == 1)
-                return element(unary->getOperand(), 0, 0, unary->getLoc());
-        if (TIntermAggregate* call = node ? node->getAsAggregate() : nullptr)
-            if (call->getOp() == EOpFunctionCall && std::string(call->getName().c_str()).rfind("_fxAll(", 0) == 0 &&
-                call->getSequence().size() == 1 && call->getSequence()[0]->getAsTyped() &&
-                readsTwiceAlike(call->getSequence()[0]->getAsTyped()) &&
-                unitShape(call->getSequence()[0]->getAsTyped(), rows, columns))
-                return allOfShape(call, call->getSequence()[0]->getAsTyped(), rows, columns);
         if (node != nullptr && node->isMatrix() && (node->getAsUnaryNode() || node->getAsAggregate()))
             return columnWise(node);
         TIntermBinary* binary = node ? node->getAsBinaryNode() : nullptr;
@@ -174,82 +159,6 @@ private:
         if (loc.line < 1 || static_cast<size_t>(loc.line) > lineStarts_.size() || loc.column < 1) return 0;
         const size_t offset = lineStarts_[static_cast<size_t>(loc.line) - 1] + static_cast<size_t>(loc.column) - 1;
         return offset < text_.size() ? text_[offset] : 0;
-    }
-
-    // The declared shape of a padded matrix of one row or one column: a
-    // variable or parameter every declaration of which gives it that type, a
-    // call of a function declared so, or a constructor of one.
-    bool unitShape(TIntermTyped* node, int& rows, int& columns) const {
-        const TType& type = node->getType();
-        if (!type.isMatrix()) return false;
-        std::string name;
-        if (TIntermSymbol* symbol = node->getAsSymbolNode()) {
-            name = symbol->getName().c_str();
-        } else if (TIntermAggregate* call = node->getAsAggregate()) {
-            if (call->getOp() != EOpFunctionCall) return false;
-            name = call->getName().c_str();
-            if (!isUnitMatrixConstructor(name, rows, columns))
-                name = name.substr(0, name.find('('));
-            else
-                return matchesPadding(type, rows, columns);
-        } else {
-            return false;
-        }
-        auto found = unitMatrices_.find(name);
-        if (found == unitMatrices_.end()) return false;
-        rows = found->second.first;
-        columns = found->second.second;
-        return matchesPadding(type, rows, columns);
-    }
-
-    // Whether `node` may be evaluated once per element: it is pure, or it
-    // constructs a padded matrix from pure arguments (our constructors only
-    // fill a matrix).
-    static bool readsTwiceAlike(TIntermTyped* node) {
-        if (isPure(node)) return true;
-        TIntermAggregate* call = node->getAsAggregate();
-        int rows = 0, columns = 0;
-        if (call == nullptr || call->getOp() != EOpFunctionCall ||
-            !isUnitMatrixConstructor(call->getName().c_str(), rows, columns))
-            return false;
-        for (TIntermNode* argument : call->getSequence())
-            if (argument == nullptr || !isPure(argument)) return false;
-        return true;
-    }
-
-    // glslang keeps a logical row of a matrix as a column of its type.
-    static bool matchesPadding(const TType& type, int rows, int columns) {
-        return type.getMatrixCols() == (rows == 1 ? 2 : rows) && type.getMatrixRows() == (columns == 1 ? 2 : columns);
-    }
-
-    // Element [row][column] of a matrix (`matrix` is read once).
-    TIntermTyped* element(TIntermTyped* matrix, int row, int column, const TSourceLoc& loc) {
-        TIntermTyped* line =
-            intermediate_.addIndex(EOpIndexDirect, matrix, intermediate_.addConstantUnion(row, loc), loc);
-        TType lineType(matrix->getType(), 0);
-        lineType.getQualifier().makeTemporary();
-        line->setType(lineType);
-        TIntermTyped* value =
-            intermediate_.addIndex(EOpIndexDirect, line, intermediate_.addConstantUnion(column, loc), loc);
-        TType valueType(lineType, 0);
-        value->setType(valueType);
-        return value;
-    }
-
-    // all() of a padded matrix: each element the type has is not zero; the
-    // padding, zero, would make it false.
-    TIntermTyped* allOfShape(TIntermAggregate* call, TIntermTyped* matrix, int rows, int columns) {
-        const TSourceLoc& loc = call->getLoc();
-        TIntermTyped* result = nullptr;
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < columns; ++c) {
-                TIntermTyped* test = intermediate_.addBinaryMath(
-                    EOpNotEqual, element(matrix, r, c, loc), intermediate_.addConstantUnion(0.0, EbtFloat, loc), loc);
-                if (test == nullptr) return call;
-                result = result ? intermediate_.addBinaryMath(EOpLogicalAnd, result, test, loc) : test;
-                if (result == nullptr) return call;
-            }
-        return result;
     }
 
     // A scalar is its own only element: glslang indexes the right-hand side
@@ -380,7 +289,6 @@ private:
     TIntermediate& intermediate_;
     const std::string& text_;
     const std::string& textName_;
-    const std::map<std::string, std::pair<int, int>>& unitMatrices_;
     std::vector<size_t> lineStarts_;
 };
 
@@ -547,11 +455,10 @@ std::vector<TreeFault> findUntranslatable(TIntermediate& intermediate, const std
     return finder.faults;
 }
 
-void correctTree(TIntermediate& intermediate, const std::string& text, const std::string& textName,
-                 const std::map<std::string, std::pair<int, int>>& unitMatrices) {
+void correctTree(TIntermediate& intermediate, const std::string& text, const std::string& textName) {
     TIntermNode* root = intermediate.getTreeRoot();
     if (root == nullptr) return;
-    Corrector corrector(intermediate, text, textName, unitMatrices);
+    Corrector corrector(intermediate, text, textName);
     root->traverse(&corrector);
 }
 

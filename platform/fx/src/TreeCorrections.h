@@ -18,12 +18,7 @@ namespace fx {
 // `text` is the program text glslang parsed under `textName`, so that an
 // operator node can be told from a library call that glslang turned into
 // the same node.
-// `unitMatrices` gives the declared shape of the names of matrices of one
-// row or one column, which run padded (UnitMatrixTypes.h): the determinant
-// of a one-by-one one is its element, and all() tests only the elements the
-// type has.
-void correctTree(glslang::TIntermediate& intermediate, const std::string& text, const std::string& textName,
-                 const std::map<std::string, std::pair<int, int>>& unitMatrices = {});
+void correctTree(glslang::TIntermediate& intermediate, const std::string& text, const std::string& textName);
 
 // Something in the tree glslang's SPIR-V builder cannot take (it crashes on
 // it), at a line of the text; the program must not go on to SPIR-V.

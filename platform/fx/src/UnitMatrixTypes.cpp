@@ -1,7 +1,6 @@
 #include "UnitMatrixTypes.h"
 
 #include <cctype>
-#include <set>
 
 namespace fx {
 
@@ -19,17 +18,14 @@ std::string constructorName(const std::string& base, int rows, int columns) {
     return name;
 }
 
-// The shape of a type name of one row or one column (`half1x3`).
-bool unitShape(const std::string& type, int& rows, int& columns) {
-    for (const std::string base : {"float", "half", "fixed"}) {
-        if (type.size() != base.size() + 3 || type.compare(0, base.size(), base) != 0) continue;
-        const char r = type[base.size()], x = type[base.size() + 1], c = type[base.size() + 2];
-        if (r < '1' || r > '4' || x != 'x' || c < '1' || c > '4' || (r != '1' && c != '1')) return false;
-        rows = r - '0';
-        columns = c - '0';
-        return true;
-    }
-    return false;
+// The name the padded type is written with where the program declares one
+// (`_Fl1x3__` for float1x3): a macro of the preamble makes it the padded
+// type, and the text glslang parsed still says which shape was declared
+// there. As long as the type's name, so nothing moves.
+std::string markerName(const std::string& base, int rows, int columns) {
+    std::string name = constructorName(base, rows, columns);
+    name[1] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[1])));
+    return name;
 }
 
 } // namespace
@@ -57,7 +53,7 @@ std::string padUnitMatrixTypes(const std::string& text, bool fixedTypes) {
             if (next < out.size() && out[next] == '(')
                 replacement = constructorName(prefix, rows - '0', columns - '0');
             else
-                replacement = prefix + std::to_string(padded(rows - '0')) + "x" + std::to_string(padded(columns - '0'));
+                replacement = markerName(prefix, rows - '0', columns - '0');
             out.replace(i, length, replacement);
             break;
         }
@@ -65,39 +61,30 @@ std::string padUnitMatrixTypes(const std::string& text, bool fixedTypes) {
     return out;
 }
 
-std::map<std::string, std::pair<int, int>> unitMatrixNames(const std::string& text) {
-    // Words after which a name is used rather than declared.
-    static const char* const kStatementWords[] = {"return", "else", "case", "do", "goto", "typedef"};
-    std::map<std::string, std::pair<int, int>> shapes;
-    std::set<std::string> others;
-    std::string previous;
-    bool previousAdjacent = false; // only blanks between the previous word and this one
-    for (size_t i = 0; i < text.size();) {
-        if (!isIdentifierChar(text[i])) {
-            previousAdjacent = previousAdjacent && std::isspace(static_cast<unsigned char>(text[i]));
-            ++i;
-            continue;
-        }
-        size_t end = i;
-        while (end < text.size() && isIdentifierChar(text[end])) ++end;
-        const std::string word = text.substr(i, end - i);
-        bool statementWord = false;
-        for (const char* keyword : kStatementWords) statementWord = statementWord || previous == keyword;
-        if (previousAdjacent && !statementWord) {
-            int rows = 0, columns = 0;
-            if (unitShape(previous, rows, columns)) {
-                auto declared = shapes.emplace(word, std::make_pair(rows, columns));
-                if (declared.first->second != std::make_pair(rows, columns)) others.insert(word);
-            } else {
-                others.insert(word);
-            }
-        }
-        previous = word;
-        previousAdjacent = !std::isdigit(static_cast<unsigned char>(word[0]));
-        i = end;
+bool isUnitMatrixMarker(const std::string& word, int& rows, int& columns) {
+    for (const std::string base : {"float", "half", "fixed"})
+        for (int r = 1; r <= 4; ++r)
+            for (int c = 1; c <= 4; ++c)
+                if ((r == 1 || c == 1) && word == markerName(base, r, c)) {
+                    rows = r;
+                    columns = c;
+                    return true;
+                }
+    return false;
+}
+
+std::string unitMatrixMarkerMacros() {
+    std::string text;
+    for (const std::string base : {"float", "half", "fixed"}) {
+        // fixed runs as float; its own names exist in Cg only.
+        const std::string element = base == "fixed" ? "float" : base;
+        for (int r = 1; r <= 4; ++r)
+            for (int c = 1; c <= 4; ++c)
+                if (r == 1 || c == 1)
+                    text += "#define " + markerName(base, r, c) + " " + element + std::to_string(padded(r)) + "x" +
+                            std::to_string(padded(c)) + "\n";
     }
-    for (const std::string& name : others) shapes.erase(name);
-    return shapes;
+    return text;
 }
 
 bool isUnitMatrixConstructor(const std::string& mangledName, int& rows, int& columns) {

@@ -7,24 +7,24 @@
 // element-wise operators and mul() then give the values HLSL defines in the
 // elements the type has.
 
-#include <map>
 #include <string>
-#include <utility>
 
 namespace fx {
 
-// The program text with every such type named by its padded type, and every
+// The program text with every such type named by a marker name of the
+// padded type (isUnitMatrixMarker), and every
 // constructor call of one turned into a call of a preamble function that
 // pads its arguments. Lengths, lines and columns are unchanged. With
 // `fixedTypes` (Cg) the `fixed` forms are padded too.
 std::string padUnitMatrixTypes(const std::string& text, bool fixedTypes = false);
 
-// The shape as declared (rows, columns) of each name that every declaration
-// in `text` (as written, before the padding) gives the same type of one row
-// or one column (`float1x3 m`, `half1x1 f(...)`): a padded value read under
-// such a name has zeros beyond that shape. A name declared with any other
-// type anywhere is left out.
-std::map<std::string, std::pair<int, int>> unitMatrixNames(const std::string& text);
+// Whether `word` is the name padUnitMatrixTypes writes for such a type
+// where it is declared or cast to (`_Fl1x3__`); `rows` and `columns` get its
+// shape.
+bool isUnitMatrixMarker(const std::string& word, int& rows, int& columns);
+
+// Preamble macros that make those names the padded types.
+std::string unitMatrixMarkerMacros();
 
 // Whether glslang's name of a called function ("_fl1x3__(f1;f1;f1;") is
 // the constructor of such a type; `rows` and `columns` get its shape.

@@ -31,6 +31,7 @@ struct Check {
     const char* name;
     const char* body; // statements of `bool check()`
     Only only = Only::Both;
+    const char* definitions = ""; // global declarations and functions the check uses
 };
 
 // clang-format off
@@ -154,6 +155,35 @@ const Check kChecks[] = {
     {"AllOfOneRowOrColumn", "float1x3 allRow = float1x3(R(1.0), 2, 3); float3x1 allCol = float3x1(R(4.0), 0, 6);\n"
         "return all(allRow) && !all(allCol) && all(float1x2(R(1.0), -1)) && !all(float2x1(R(0.0), 1)) && all(float1x1(R(2.0)))\n"
         "    && any(allCol) && !any(float1x2(R(0.0), 0));"},
+    // One row or one column: the padding they run with must never show.
+    {"OneRowOrColumnAfterArithmetic", "float1x1 a = float1x1(R(2.0)); float3x1 c = float3x1(1, 2, R(3.0));\n"
+        "float1x3 r = float1x3(R(1.0), 2, 3);\n"
+        "return determinant(a + 1) == 3 && all(a + 1) && all(r + 1) && all(c - 4) && !any(r - r) && !any(r / r - 1)\n"
+        "    && !any(c / c - 1) && all(-r) && determinant(a * a) == 4 && !any(step(r, r - r)) && !any(step(c, 0))\n"
+        "    && all(transpose(r) + 1) && all(1 / (r + r)) && any((c - c) + 1) && !any(a - a) && !all(r - 2);"},
+    {"OneRowOrColumnProductsOfComputedValues",
+        "float3x1 c = float3x1(1, 2, R(3.0)); float1x3 r = float1x3(R(1.0), 2, 3);\n"
+        "float3x3 p = mul(c + 1, r + 1); float1x1 d = mul(r + 1, c + 1); float3x3 q = mul(cos(c - c), cos(r - r));\n"
+        "float1x3 s = mul(r / r, float3x3(1, 2, 3, 4, 5, 6, 7, 8, R(9.0))); float2x2 t = mul(float2x1(R(1.0), 2) * 3, float1x2(1, 1) / 2);\n"
+        "return p[0][0] == 4 && p[2][2] == 16 && p[1][2] == 12 && d._m00 == 29 && all(d) && determinant(d) == 29\n"
+        "    && q[1][1] == 1 && q[2][0] == 1 && s._m00 == 12 && s._m02 == 18 && t._m00 == 1.5 && t._m11 == 3;"},
+    {"OneRowOrColumnCompoundAssignment", "float1x3 m = float1x3(R(1.0), 2, 3); m += 1; m *= 2; m /= m;\n"
+        "float3x1 n = float3x1(R(0.0), 1, 2); n -= 3; ++n; n++; float1x1 o = float1x1(R(5.0)); o -= 5; o += 1;\n"
+        "return !any(m - 1) && !any(n - float3x1(-1, 0, 1)) && any(n) && !all(n) && n._m00 == -1 && all(o)\n"
+        "    && determinant(o) == 1;"},
+    {"OneRowOrColumnFromALargerMatrix", "float3x3 big = R(float3x3(1, 2, 3, 4, 5, 6, 7, 8, 9));\n"
+        "float1x3 r = (float1x3)big; float3x1 c = (float3x1)big; float1x1 o = (float1x1)big;\n"
+        "return r._m02 == 3 && c._m20 == 7 && all(r) && all(c) && determinant(o) == 1 && all(o)\n"
+        "    && !any(r - float1x3(1, 2, 3)) && !any(c - float3x1(1, 4, 7)) && !any(o - 1);"},
+    {"OneRowOrColumnNamesDeclaredTwice", "float1x1 oneShadowed = float1x1(R(2.0)); bool inner;\n"
+        "{ float2x2 oneShadowed = float2x2(R(1.0), 2, 3, 0); inner = !all(oneShadowed) && determinant(oneShadowed) == -6; }\n"
+        "return inner && all(oneShadowed) && determinant(oneShadowed) == 2 && all(g_oneGlobal) && !allOfSquare(float2x2(1, 0, 1, 1))\n"
+        "    && allOfSquare(float2x2(R(1.0), 2, 3, 4)) && allOfRow(float1x2(R(1.0), 2)) && determinant(oneOf(R(3.0))) == 3;",
+        Only::Both,
+        "static const float1x1 g_oneGlobal = float1x1(4);\n"
+        "bool allOfSquare(float2x2 g_oneGlobal) { return all(g_oneGlobal); }\n"
+        "bool allOfRow(float1x2 g_oneGlobal) { return all(g_oneGlobal) && all(g_oneGlobal * 2); }\n"
+        "float1x1 oneOf(float x) { float1x1 y = float1x1(x); return y - 0; }\n"},
     {"IntVectorComparisons", "int3 a = int3(RI(1), RI(2), RI(3));\n"
         "return all((a < 2) == bool3(true, false, false)) && all((a != 2) == bool3(true, false, true)) && all(a >= 1);"},
     {"HalfMatrices", "half2x2 m = R(half2x2(1, 2, 3, 4)); return (m * m)[1][1] == 16 && mul(m, m)[0][0] == 7 && (m / 2)[0][1] == 1;"},
@@ -305,6 +335,7 @@ std::string testFile(const std::vector<const Check*>& checks, Form form) {
     std::string all = "true";
     for (size_t i = 0; i < checks.size(); ++i) {
         const std::string name = "check" + std::to_string(i);
+        text += checks[i]->definitions;
         text += "bool " + name + "() {\n" + checks[i]->body + "\n}\n";
         all += " && " + name + "()";
     }

@@ -4,6 +4,7 @@
 #include "ElementwiseProducts.h"
 #include "FlatInitializers.h"
 #include "RemainderCalls.h"
+#include "UnitMatrixDeclarations.h"
 #include "UnitMatrixTypes.h"
 #include "UserOverloads.h"
 
@@ -74,8 +75,10 @@ TEST(UnitMatrixTypes, OneRowOrColumnRunsAsTheNextLargerMatrixKeepingColumns) {
         "float1x3 r = float1x3(1, 2, 3); half4x1 c; float1x1 o = float1x1 (7); float2x3 k; myfloat1x3 n;";
     const std::string padded = padUnitMatrixTypes(text);
     EXPECT_EQ(padded,
-              "float2x3 r = _fl1x3__(1, 2, 3); half4x2 c; float2x2 o = _fl1x1__ (7); float2x3 k; myfloat1x3 n;");
+              "_Fl1x3__ r = _fl1x3__(1, 2, 3); _H4x1__ c; _Fl1x1__ o = _fl1x1__ (7); float2x3 k; myfloat1x3 n;");
     EXPECT_EQ(padded.size(), text.size());
+    EXPECT_EQ(padUnitMatrixTypes("fixed1x2 f = fixed1x2(1, 2);", true), "_Fi1x2__ f = _fi1x2__(1, 2);");
+    EXPECT_EQ(padUnitMatrixTypes("fixed1x2 f;"), "fixed1x2 f;");
 }
 
 class FlatInitializerRewrite : public ::testing::TestWithParam<RewriteCase> {};
@@ -133,23 +136,70 @@ TEST(UserOverloads, OnlyTheMatchingDefinitionsGo) {
     EXPECT_EQ(withoutDefinitions(library, "f", {"int"}), library);
 }
 
-// Only names that no declaration gives another type are taken for matrices
-// of one row or column, so a padded matrix of that name is never confused
-// with a real one.
-TEST(UnitMatrixTypes, NamesOfOneShapeOnly) {
-    const std::string text =
-        "float1x1 a = 1; half3x1 f(in float1x4 p) { return p; }\n"
-        "float1x1\n  b;\nfloat1x1 m; float2x2 m;\nreturn a; float1x1 c = a; else q;\n"
-        "fixed1x2 d; float2x1 d;\n";
-    using Shapes = std::map<std::string, std::pair<int, int>>;
-    EXPECT_EQ(unitMatrixNames(text),
-              (Shapes{{"a", {1, 1}}, {"b", {1, 1}}, {"c", {1, 1}}, {"f", {3, 1}}, {"p", {1, 4}}}));
+// The declaration seen at a use decides a name's shape: the innermost one
+// in scope, so shadowing, parameters named like globals and several
+// declarators in one statement each get their own.
+TEST(UnitMatrixDeclarations, TheDeclarationInScopeDecides) {
+    const std::string text = padUnitMatrixTypes(
+        "float1x3 g, h = 1; float2x2 k;\n"                             // 1
+        "half3x1 f(in float1x4 g : TEXCOORD0, float h) {\n"            // 2
+        "  { float1x1 h = g; h; }\n"                                   // 3
+        "  for (float2x1 i = 0; ;) i; return g + h + k;\n"             // 4
+        "}\n"                                                          // 5
+        "float4 e() : COLOR { return g; }\n"                           // 6
+        "struct S { float1x2 member; float other; };\n"                // 7
+        "float x = (float1x2)k; half1x3 f2(); float2x2 f2(int a);\n"); // 8
+    const UnitMatrixDeclarations declarations(text);
+    struct Use {
+        const char* name;
+        int line, column;
+        bool unit;
+        UnitShape shape;
+    };
+    const Use uses[] = {
+        {"g", 4, 37, true, {1, 4}}, // the parameter, not the global
+        {"h", 4, 41, false, {}},    // the float parameter
+        {"h", 3, 21, true, {1, 1}}, // the inner block's
+        {"g", 3, 18, true, {1, 4}}, // the initialiser reads the parameter
+        {"h", 1, 13, true, {1, 3}}, // a second declarator
+        {"g", 6, 29, true, {1, 3}}, // the global, outside f
+        {"k", 4, 45, false, {}},    // another type
+        {"i", 4, 27, true, {2, 1}}, // the for statement's
+        {"zz", 4, 2, false, {}},    // never declared
+        {"g", 99, 1, false, {}},    // outside the text
+    };
+    for (const Use& use : uses) {
+        UnitShape shape;
+        EXPECT_EQ(declarations.variableAt(use.name, use.line, use.column, shape), use.unit)
+            << use.name << " at " << use.line << ":" << use.column;
+        if (use.unit) {
+            EXPECT_EQ(shape, use.shape) << use.name << " at " << use.line << ":" << use.column;
+        }
+    }
+    UnitShape shape;
+    EXPECT_TRUE(declarations.functionReturn("f", shape));
+    EXPECT_EQ(shape, (UnitShape{3, 1}));
+    EXPECT_FALSE(declarations.functionReturn("f2", shape)); // overloads disagree
+    EXPECT_FALSE(declarations.functionReturn("e", shape));
+    EXPECT_TRUE(declarations.member("member", shape));
+    EXPECT_EQ(shape, (UnitShape{1, 2}));
+    EXPECT_FALSE(declarations.member("other", shape));
+    EXPECT_TRUE(declarations.typeAt(8, 11, shape)); // the cast, at its parenthesis
+    EXPECT_EQ(shape, (UnitShape{1, 2}));
+    EXPECT_FALSE(declarations.typeAt(8, 21, shape));
+}
+
+TEST(UnitMatrixTypes, ConstructorAndMarkerNames) {
     int rows = 0, columns = 0;
     EXPECT_TRUE(isUnitMatrixConstructor("_fl1x1__(f1;", rows, columns));
     EXPECT_EQ(std::make_pair(rows, columns), std::make_pair(1, 1));
     EXPECT_TRUE(isUnitMatrixConstructor("_h4x1__(vf4;", rows, columns));
     EXPECT_EQ(std::make_pair(rows, columns), std::make_pair(4, 1));
     EXPECT_FALSE(isUnitMatrixConstructor("_fxAll(mf22;", rows, columns));
+    EXPECT_TRUE(isUnitMatrixMarker("_Fi1x4__", rows, columns));
+    EXPECT_EQ(std::make_pair(rows, columns), std::make_pair(1, 4));
+    EXPECT_FALSE(isUnitMatrixMarker("_Fl2x2__", rows, columns));
+    EXPECT_FALSE(isUnitMatrixMarker("float1x3", rows, columns));
 }
 
 } // namespace

@@ -1,0 +1,233 @@
+#include "UnitMatrixDeclarations.h"
+
+#include "UnitMatrixTypes.h"
+
+#include <cctype>
+
+namespace fx {
+
+namespace {
+
+bool isIdentifierStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+bool isIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+struct Token {
+    std::string text;
+    size_t position = 0;
+    bool word = false;
+};
+
+std::vector<Token> tokenize(const std::string& text) {
+    std::vector<Token> tokens;
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++i;
+        } else if (isIdentifierStart(c)) {
+            size_t end = i;
+            while (end < text.size() && isIdentifierChar(text[end])) ++end;
+            tokens.push_back({text.substr(i, end - i), i, true});
+            i = end;
+        } else if (std::isdigit(static_cast<unsigned char>(c))) {
+            // A number with its suffix and exponent is one token.
+            size_t end = i;
+            while (end < text.size() && (isIdentifierChar(text[end]) || text[end] == '.')) ++end;
+            tokens.push_back({text.substr(i, end - i), i, false});
+            i = end;
+        } else {
+            tokens.push_back({std::string(1, c), i, false});
+            ++i;
+        }
+    }
+    return tokens;
+}
+
+// Words after which the next word is used, not declared.
+bool isStatementWord(const std::string& word) {
+    static const char* const kWords[] = {"return", "else", "case", "do", "goto", "typedef", "struct"};
+    for (const char* keyword : kWords)
+        if (word == keyword) return true;
+    return false;
+}
+
+// What may follow the name in a declaration of a variable or a function.
+bool endsDeclaredName(const std::string& token) {
+    return token == ";" || token == "," || token == "=" || token == "[" || token == ":" || token == ")" || token == "(";
+}
+
+// The unit shape of a declaration with type `type`; false for any other type.
+bool shapeOfType(const std::string& type, UnitShape& shape) {
+    return isUnitMatrixMarker(type, shape.rows, shape.columns);
+}
+
+} // namespace
+
+UnitMatrixDeclarations::UnitMatrixDeclarations(const std::string& text) : text_(text) {
+    lineStarts_.push_back(0);
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n') lineStarts_.push_back(i + 1);
+
+    const std::vector<Token> tokens = tokenize(text);
+    // Where each block ends; a block opened right after a parenthesised
+    // list (a function body) is also the scope of that list's parameters.
+    struct Block {
+        size_t begin;
+        bool structure;
+        std::vector<std::pair<std::string, Declaration>> declarations;
+    };
+    std::vector<Block> blocks;
+    blocks.push_back({0, false, {}});
+    // Parameters of the list just closed, waiting for the body's block.
+    std::vector<std::pair<std::string, Declaration>> parameters;
+    std::vector<std::pair<std::string, Declaration>> parenthesised;
+    int parenDepth = 0;
+    bool continuation = false; // `, name` may declare another of the last type
+    std::string continuedType;
+    auto finish = [&](std::vector<std::pair<std::string, Declaration>>& list, size_t end) {
+        for (auto& [name, declaration] : list) {
+            declaration.scopeEnd = end;
+            variables_[name].push_back(declaration);
+        }
+        list.clear();
+    };
+    auto declare = [&](const std::string& name, const std::string& type, size_t position) {
+        Declaration declaration;
+        declaration.position = position;
+        declaration.unit = shapeOfType(type, declaration.shape);
+        if (blocks.back().structure && parenDepth == 0) {
+            declaration.scopeEnd = text.size();
+            members_[name].push_back(declaration);
+        } else if (parenDepth > 0) {
+            parenthesised.emplace_back(name, declaration);
+        } else {
+            blocks.back().declarations.emplace_back(name, declaration);
+        }
+    };
+    for (size_t t = 0; t < tokens.size(); ++t) {
+        const Token& token = tokens[t];
+        const std::string next = t + 1 < tokens.size() ? tokens[t + 1].text : std::string();
+        if (token.text == "{") {
+            const bool structure = t >= 2 && tokens[t - 2].text == "struct";
+            const bool structureAnonymous = t >= 1 && tokens[t - 1].text == "struct";
+            blocks.push_back({token.position, structure || structureAnonymous, std::move(parameters)});
+            parameters.clear();
+            continuation = false;
+            continue;
+        }
+        if (token.text == "}") {
+            if (blocks.size() > 1) {
+                finish(blocks.back().declarations, token.position);
+                blocks.pop_back();
+            }
+            continuation = false;
+            continue;
+        }
+        if (token.text == "(") {
+            ++parenDepth;
+            continue;
+        }
+        if (token.text == ")") {
+            if (parenDepth > 0 && --parenDepth == 0) {
+                // The list's declarations are the next block's when a body
+                // follows (after a semantic), else they stay to the end of
+                // the enclosing block (a for statement's; a prototype's are
+                // never used).
+                size_t after = t + 1;
+                if (after < tokens.size() && tokens[after].text == ":") after += 2; // `: SEMANTIC`
+                if (after < tokens.size() && tokens[after].text == "{") {
+                    parameters = std::move(parenthesised);
+                } else {
+                    for (auto& entry : parenthesised) blocks.back().declarations.push_back(entry);
+                }
+                parenthesised.clear();
+            }
+            continue;
+        }
+        if (token.text == ";") {
+            if (parenDepth == 0) continuation = false;
+            continue;
+        }
+        if (!token.word) continue;
+        const bool afterComma = t >= 1 && tokens[t - 1].text == ",";
+        if (afterComma && continuation && parenDepth == 0 && endsDeclaredName(next)) {
+            declare(token.text, continuedType, token.position);
+            continue;
+        }
+        if (t == 0 || !tokens[t - 1].word || isStatementWord(tokens[t - 1].text) || !endsDeclaredName(next)) continue;
+        const std::string& type = tokens[t - 1].text;
+        if (next == "(" && parenDepth == 0) {
+            // A function: its return type decides what calls of it give.
+            Declaration declaration;
+            declaration.position = token.position;
+            declaration.scopeEnd = text.size();
+            declaration.unit = shapeOfType(type, declaration.shape);
+            functions_[token.text].push_back(declaration);
+            continue;
+        }
+        declare(token.text, type, token.position);
+        if (parenDepth == 0) {
+            continuation = true;
+            continuedType = type;
+        }
+    }
+    while (!blocks.empty()) {
+        finish(blocks.back().declarations, text.size());
+        blocks.pop_back();
+    }
+    for (auto& [name, declaration] : parenthesised) {
+        declaration.scopeEnd = text.size();
+        variables_[name].push_back(declaration);
+    }
+}
+
+size_t UnitMatrixDeclarations::offsetOf(int line, int column) const {
+    if (line < 1 || static_cast<size_t>(line) > lineStarts_.size() || column < 1) return std::string::npos;
+    return lineStarts_[static_cast<size_t>(line) - 1] + static_cast<size_t>(column) - 1;
+}
+
+bool UnitMatrixDeclarations::variableAt(const std::string& name, int line, int column, UnitShape& shape) const {
+    const size_t offset = offsetOf(line, column);
+    auto found = variables_.find(name);
+    if (offset == std::string::npos || found == variables_.end()) return false;
+    // The latest declaration whose scope holds the use: an inner block's
+    // declarations come later in the text and end sooner.
+    const Declaration* visible = nullptr;
+    for (const Declaration& declaration : found->second)
+        if (declaration.position <= offset && offset < declaration.scopeEnd &&
+            (visible == nullptr || declaration.position > visible->position))
+            visible = &declaration;
+    if (visible == nullptr || !visible->unit) return false;
+    shape = visible->shape;
+    return true;
+}
+
+// All declarations agree on one unit shape.
+bool UnitMatrixDeclarations::agreed(const std::map<std::string, std::vector<Declaration>>& declarations,
+                                    const std::string& name, UnitShape& shape) {
+    auto found = declarations.find(name);
+    if (found == declarations.end() || found->second.empty()) return false;
+    for (const Declaration& declaration : found->second)
+        if (!declaration.unit || declaration.shape != found->second.front().shape) return false;
+    shape = found->second.front().shape;
+    return true;
+}
+
+bool UnitMatrixDeclarations::functionReturn(const std::string& name, UnitShape& shape) const {
+    return agreed(functions_, name, shape);
+}
+
+bool UnitMatrixDeclarations::member(const std::string& name, UnitShape& shape) const {
+    return agreed(members_, name, shape);
+}
+
+bool UnitMatrixDeclarations::typeAt(int line, int column, UnitShape& shape) const {
+    size_t offset = offsetOf(line, column);
+    if (offset == std::string::npos || offset >= text_.size()) return false;
+    // A cast's node may stand at its opening parenthesis.
+    while (offset < text_.size() && (text_[offset] == '(' || text_[offset] == ' ' || text_[offset] == '\t')) ++offset;
+    size_t end = offset;
+    while (end < text_.size() && isIdentifierChar(text_[end])) ++end;
+    return isUnitMatrixMarker(text_.substr(offset, end - offset), shape.rows, shape.columns);
+}
+
+} // namespace fx

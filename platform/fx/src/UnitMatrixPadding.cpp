@@ -1,0 +1,541 @@
+#include "UnitMatrixPadding.h"
+
+#include "UnitMatrixDeclarations.h"
+#include "UnitMatrixTypes.h"
+
+#include <glslang/Include/intermediate.h>
+#include <glslang/MachineIndependent/localintermediate.h>
+
+#include <initializer_list>
+#include <map>
+
+namespace fx {
+
+namespace {
+
+using namespace glslang;
+
+int padded(int size) { return size == 1 ? 2 : size; }
+
+// glslang keeps a logical row of a matrix as a column of its type.
+bool fitsPadded(const TType& type, const UnitShape& shape) {
+    return type.isMatrix() && type.getMatrixCols() == padded(shape.rows) &&
+           type.getMatrixRows() == padded(shape.columns);
+}
+
+// The logical shape of a matrix type as it runs (padding included).
+UnitShape logicalShape(const TType& type) { return {type.getMatrixCols(), type.getMatrixRows()}; }
+
+bool isUnit(const UnitShape& shape) { return shape.rows == 1 || shape.columns == 1; }
+
+// True when evaluating `node` twice gives the same value and changes nothing.
+bool isPure(TIntermNode* node) {
+    if (node == nullptr) return false;
+    if (node->getAsSymbolNode() || node->getAsConstantUnion()) return true;
+    if (TIntermBinary* binary = node->getAsBinaryNode())
+        return !binary->modifiesState() && isPure(binary->getLeft()) && isPure(binary->getRight());
+    if (TIntermUnary* unary = node->getAsUnaryNode()) return !unary->modifiesState() && isPure(unary->getOperand());
+    if (TIntermAggregate* aggregate = node->getAsAggregate()) {
+        if (aggregate->getOp() == EOpFunctionCall || aggregate->modifiesState()) return false;
+        for (TIntermNode* child : aggregate->getSequence())
+            if (!isPure(child)) return false;
+        return true;
+    }
+    return false;
+}
+
+// The operation a compound assignment applies.
+bool operationOf(TOperator compound, TOperator& operation) {
+    switch (compound) {
+    case EOpAddAssign: operation = EOpAdd; return true;
+    case EOpSubAssign: operation = EOpSub; return true;
+    // `*=` of two matrices multiplies element by element in HLSL and Cg.
+    case EOpMulAssign:
+    case EOpMatrixTimesMatrixAssign: operation = EOpMul; return true;
+    case EOpMatrixTimesScalarAssign: operation = EOpMatrixTimesScalar; return true;
+    case EOpDivAssign: operation = EOpDiv; return true;
+    case EOpModAssign: operation = EOpMod; return true;
+    default: return false;
+    }
+}
+
+bool isIncrement(TOperator op) {
+    return op == EOpPostIncrement || op == EOpPostDecrement || op == EOpPreIncrement || op == EOpPreDecrement;
+}
+
+class PaddingKeeper : public TIntermTraverser {
+public:
+    PaddingKeeper(TIntermediate& intermediate, const std::string& text, const std::string& textName)
+        : TIntermTraverser(true, false, true), intermediate_(intermediate), text_(text), textName_(textName),
+          declarations_(text) {
+        lineStarts_.push_back(0);
+        for (size_t i = 0; i < text.size(); ++i)
+            if (text[i] == '\n') lineStarts_.push_back(i + 1);
+    }
+
+    // Children are handled when their parent is left, so each sees its
+    // operands' shapes already worked out.
+    bool visitBinary(TVisit visit, TIntermBinary* node) override {
+        if (visit != EvPostVisit) return true;
+        node->setLeft(handle(node->getLeft()));
+        node->setRight(handle(node->getRight()));
+        return true;
+    }
+    bool visitUnary(TVisit visit, TIntermUnary* node) override {
+        if (visit != EvPostVisit) return true;
+        node->setOperand(handle(node->getOperand()));
+        return true;
+    }
+    bool visitAggregate(TVisit visit, TIntermAggregate* node) override {
+        if (node->getOp() == EOpFunction) {
+            // What the function's returns must give.
+            returnShape_ = UnitShape{};
+            std::string name = node->getName().c_str();
+            if (visit == EvPreVisit) declarations_.functionReturn(name.substr(0, name.find('(')), returnShape_);
+            return true;
+        }
+        if (visit != EvPostVisit) return true;
+        const bool statements = node->getOp() == EOpSequence;
+        for (TIntermNode*& child : node->getSequence())
+            if (TIntermTyped* typed = child ? child->getAsTyped() : nullptr) child = handle(typed, statements);
+        return true;
+    }
+    bool visitSelection(TVisit visit, TIntermSelection* node) override {
+        if (visit != EvPostVisit) return true;
+        node->setCondition(handle(node->getCondition()));
+        if (TIntermTyped* block = node->getTrueBlock() ? node->getTrueBlock()->getAsTyped() : nullptr)
+            node->setTrueBlock(handle(block, node->getBasicType() == EbtVoid));
+        if (TIntermTyped* block = node->getFalseBlock() ? node->getFalseBlock()->getAsTyped() : nullptr)
+            node->setFalseBlock(handle(block, node->getBasicType() == EbtVoid));
+        return true;
+    }
+    bool visitBranch(TVisit visit, TIntermBranch* node) override {
+        if (visit != EvPostVisit || node->getExpression() == nullptr) return true;
+        TIntermTyped* value = handle(node->getExpression());
+        if (node->getFlowOp() == EOpReturn && isUnit(returnShape_)) value = zeroedUnlessOfShape(value, returnShape_);
+        node->setExpression(value);
+        return true;
+    }
+
+    std::vector<TreeFault> faults;
+
+private:
+    // `node` with its padding kept zero and its shape recorded; `statement`
+    // when its value is not used.
+    TIntermTyped* handle(TIntermTyped* node, bool statement = false) {
+        if (node == nullptr) return node;
+        UnitShape shape;
+        const bool unit = shapeOf(node, shape);
+        TIntermTyped* result = rewrite(node, unit, shape, statement);
+        if (unit && result != nullptr && fitsPadded(result->getType(), shape)) shapes_[result] = shape;
+        return result;
+    }
+
+    TIntermTyped* rewrite(TIntermTyped* node, bool unit, const UnitShape& shape, bool statement) {
+        UnitShape operandShape;
+        if (TIntermUnary* unary = node->getAsUnaryNode()) {
+            if (unary->getOp() == EOpDeterminant && known(unary->getOperand(), operandShape))
+                return determinant(unary, operandShape);
+            if (isIncrement(unary->getOp()) && known(unary->getOperand(), operandShape))
+                return increment(unary, operandShape, statement);
+        }
+        if (TIntermAggregate* call = node->getAsAggregate())
+            if (call->getOp() == EOpFunctionCall && unit &&
+                isUnitMatrixConstructor(call->getName().c_str(), operandShape.rows, operandShape.columns))
+                return constructed(call, shape);
+        if (TIntermAggregate* call = node->getAsAggregate())
+            if (call->getOp() == EOpFunctionCall && std::string(call->getName().c_str()).rfind("_fxAll(", 0) == 0 &&
+                call->getSequence().size() == 1 && call->getSequence()[0]->getAsTyped() &&
+                known(call->getSequence()[0]->getAsTyped(), operandShape))
+                return allOf(call->getSequence()[0]->getAsTyped(), operandShape, call->getLoc());
+        if (TIntermBinary* binary = node->getAsBinaryNode()) {
+            if (binary->getOp() == EOpAssign && known(binary->getLeft(), operandShape)) {
+                binary->setRight(zeroedUnlessOfShape(binary->getRight(), operandShape));
+                return binary;
+            }
+            TOperator operation;
+            if (operationOf(binary->getOp(), operation) && known(binary->getLeft(), operandShape))
+                return compoundAssignment(binary, operation, operandShape);
+        }
+        if (unit && makesNewValue(node)) return zeroed(node, shape);
+        return node;
+    }
+
+    // ---- shapes ----
+
+    bool known(TIntermTyped* node, UnitShape& shape) {
+        auto found = shapes_.find(node);
+        if (found != shapes_.end()) {
+            shape = found->second;
+            return true;
+        }
+        return false;
+    }
+
+    // The declared shape of the value `node` gives, from its operands'.
+    bool shapeOf(TIntermTyped* node, UnitShape& shape) {
+        if (!node->getType().isMatrix() || node->getBasicType() != EbtFloat) return false;
+        bool found = false;
+        if (TIntermSymbol* symbol = node->getAsSymbolNode())
+            found = symbolShape(symbol, shape);
+        else if (TIntermBinary* binary = node->getAsBinaryNode())
+            found = binaryShape(binary, shape);
+        else if (TIntermUnary* unary = node->getAsUnaryNode())
+            found = unaryShape(unary, shape);
+        else if (TIntermAggregate* aggregate = node->getAsAggregate())
+            found = aggregateShape(aggregate, shape);
+        else if (TIntermSelection* selection = node->getAsSelectionNode())
+            found = selection->getTrueBlock() && selection->getTrueBlock()->getAsTyped() &&
+                    known(selection->getTrueBlock()->getAsTyped(), shape);
+        return found && fitsPadded(node->getType(), shape);
+    }
+
+    bool symbolShape(TIntermSymbol* symbol, UnitShape& shape) {
+        auto cached = symbolShapes_.find(symbol->getId());
+        if (cached != symbolShapes_.end()) {
+            shape = cached->second;
+            return isUnit(shape);
+        }
+        const TSourceLoc& loc = symbol->getLoc();
+        if (!inText(loc)) return false;
+        UnitShape declared;
+        declarations_.variableAt(symbol->getName().c_str(), loc.line, loc.column, declared);
+        symbolShapes_[symbol->getId()] = declared;
+        shape = declared;
+        return isUnit(shape);
+    }
+
+    // The shape of an operand whose type is the result's (an element-wise
+    // operation keeps it).
+    bool operandShape(TIntermTyped* result, std::initializer_list<TIntermTyped*> operands, UnitShape& shape) {
+        for (TIntermTyped* operand : operands)
+            if (operand != nullptr && operand->getType().isMatrix() &&
+                operand->getMatrixCols() == result->getMatrixCols() &&
+                operand->getMatrixRows() == result->getMatrixRows() && known(operand, shape))
+                return true;
+        return false;
+    }
+
+    bool binaryShape(TIntermBinary* node, UnitShape& shape) {
+        TIntermTyped* left = node->getLeft();
+        TIntermTyped* right = node->getRight();
+        switch (node->getOp()) {
+        case EOpIndexDirect:
+        case EOpIndexIndirect:
+            // An element of an array of them.
+            return left->getType().isArray() && known(left, shape);
+        case EOpIndexDirectStruct: return memberShape(node, shape);
+        case EOpComma: return known(right, shape);
+        case EOpMatrixTimesMatrix:
+            if (characterAt(node->getLoc()) == '*') return operandShape(node, {left, right}, shape);
+            return productShape(node, shape);
+        case EOpAdd:
+        case EOpSub:
+        case EOpMul:
+        case EOpDiv:
+        case EOpMod:
+        case EOpMatrixTimesScalar: return operandShape(node, {left, right}, shape);
+        default:
+            if (node->getOp() >= EOpAssign && node->getOp() <= EOpRightShiftAssign) return known(left, shape);
+            return false;
+        }
+    }
+
+    // mul(x, y) of two matrices: the rows of x by the columns of y.
+    // glslang keeps a logical row as a column of its type, so it builds the
+    // product with x on the right.
+    bool productShape(TIntermBinary* node, UnitShape& shape) {
+        UnitShape y = logicalShape(node->getLeft()->getType());
+        UnitShape x = logicalShape(node->getRight()->getType());
+        const bool yUnit = known(node->getLeft(), y);
+        const bool xUnit = known(node->getRight(), x);
+        if (!xUnit && !yUnit) return false;
+        shape = UnitShape{x.rows, y.columns};
+        return x.columns == y.rows && isUnit(shape);
+    }
+
+    bool memberShape(TIntermBinary* node, UnitShape& shape) {
+        const TTypeList* members = node->getLeft()->getType().getStruct();
+        TIntermConstantUnion* index = node->getRight()->getAsConstantUnion();
+        if (members == nullptr || index == nullptr) return false;
+        const int member = index->getConstArray()[0].getIConst();
+        if (member < 0 || static_cast<size_t>(member) >= members->size()) return false;
+        const std::string name = (*members)[static_cast<size_t>(member)].type->getFieldName().c_str();
+        // The globals of a program are members of glslang's uniform block,
+        // seen where they are used.
+        const TSourceLoc& loc = node->getLoc();
+        if (node->getLeft()->getBasicType() == EbtBlock && inText(loc))
+            return declarations_.variableAt(name, loc.line, loc.column, shape);
+        return declarations_.member(name, shape);
+    }
+
+    bool unaryShape(TIntermUnary* node, UnitShape& shape) {
+        if (node->getOp() == EOpTranspose) {
+            if (!known(node->getOperand(), shape)) return false;
+            shape = UnitShape{shape.columns, shape.rows};
+            return true;
+        }
+        return operandShape(node, {node->getOperand()}, shape);
+    }
+
+    bool aggregateShape(TIntermAggregate* node, UnitShape& shape) {
+        if (node->getOp() == EOpFunctionCall) {
+            const std::string name = node->getName().c_str();
+            if (isUnitMatrixConstructor(name, shape.rows, shape.columns)) return true;
+            if (name.rfind("_fx", 0) != 0) return declarations_.functionReturn(name.substr(0, name.find('(')), shape);
+        } else if (node->isConstructor()) {
+            // A cast or a constructor names the type it makes.
+            const TSourceLoc& loc = node->getLoc();
+            if (inText(loc) && declarations_.typeAt(loc.line, loc.column, shape)) return true;
+        }
+        // Our library functions and the built-ins work element by element.
+        for (TIntermNode* child : node->getSequence())
+            if (TIntermTyped* typed = child ? child->getAsTyped() : nullptr)
+                if (operandShape(node, {typed}, shape)) return true;
+        return false;
+    }
+
+    // ---- rewrites ----
+
+    // Whether `node` computes a value whose padding may not be zero: not a
+    // variable, an element of one, a call (whose returns are kept zero) or
+    // a constructor of ours.
+    static bool makesNewValue(TIntermTyped* node) {
+        if (node->getAsSymbolNode() || node->getAsConstantUnion() || node->getAsSelectionNode()) return false;
+        if (TIntermBinary* binary = node->getAsBinaryNode()) {
+            const TOperator op = binary->getOp();
+            return op != EOpIndexDirect && op != EOpIndexIndirect && op != EOpIndexDirectStruct && op != EOpComma &&
+                   !(op >= EOpAssign && op <= EOpRightShiftAssign);
+        }
+        if (TIntermAggregate* aggregate = node->getAsAggregate()) {
+            if (aggregate->getOp() != EOpFunctionCall) return true;
+            int rows = 0, columns = 0;
+            const std::string name = aggregate->getName().c_str();
+            return name.rfind("_fx", 0) == 0 && !isUnitMatrixConstructor(name, rows, columns);
+        }
+        return node->getAsUnaryNode() != nullptr;
+    }
+
+    TIntermTyped* zeroedUnlessOfShape(TIntermTyped* value, const UnitShape& shape) {
+        UnitShape valueShape;
+        if (value == nullptr || !fitsPadded(value->getType(), shape)) return value;
+        if (known(value, valueShape) && valueShape == shape) return value;
+        return zeroed(value, shape);
+    }
+
+    TType matrixType(TBasicType basic, int columns, int rows) const {
+        return TType(basic, EvqTemporary, 0, columns, rows);
+    }
+
+    TIntermTyped* zeroVector(TBasicType basic, int size, const TSourceLoc& loc) {
+        TConstUnionArray zeros(size);
+        for (int i = 0; i < size; ++i) zeros[i].setDConst(0.0);
+        return intermediate_.addConstantUnion(zeros, TType(basic, EvqConst, size), loc);
+    }
+
+    // Column `index` of glslang's matrix (a logical row).
+    TIntermTyped* line(TIntermTyped* matrix, int index, const TSourceLoc& loc) {
+        TIntermTyped* result =
+            intermediate_.addIndex(EOpIndexDirect, matrix, intermediate_.addConstantUnion(index, loc), loc);
+        result->setType(TType(matrix->getBasicType(), EvqTemporary, matrix->getMatrixRows()));
+        return result;
+    }
+
+    TIntermTyped* element(TIntermTyped* matrix, int row, int column, const TSourceLoc& loc) {
+        TIntermTyped* result = intermediate_.addIndex(EOpIndexDirect, line(matrix, row, loc),
+                                                      intermediate_.addConstantUnion(column, loc), loc);
+        result->setType(TType(matrix->getBasicType(), EvqTemporary));
+        return result;
+    }
+
+    TIntermTyped* construct(const TType& type, std::initializer_list<TIntermTyped*> parts, const TSourceLoc& loc) {
+        TIntermAggregate* result = new TIntermAggregate(intermediate_.mapTypeToConstructorOp(type));
+        for (TIntermTyped* part : parts) result->getSequence().push_back(part);
+        result->setType(type);
+        result->setLoc(loc);
+        return result;
+    }
+
+    TIntermTyped* transposed(TIntermTyped* matrix, const TSourceLoc& loc) {
+        TType type = matrixType(matrix->getBasicType(), matrix->getMatrixRows(), matrix->getMatrixCols());
+        return intermediate_.addBuiltInFunctionCall(loc, EOpTranspose, true, matrix, type);
+    }
+
+    // `value` with its padding set to zero, `value` evaluated once: a row
+    // is glslang's first column, a column the first column of the
+    // transpose.
+    TIntermTyped* zeroed(TIntermTyped* value, const UnitShape& shape) {
+        const TSourceLoc& loc = value->getLoc();
+        const TBasicType basic = value->getBasicType();
+        TType type = matrixType(basic, value->getMatrixCols(), value->getMatrixRows());
+        if (shape.rows == 1 && shape.columns == 1) {
+            TIntermTyped* first =
+                construct(TType(basic, EvqTemporary, 2),
+                          {element(value, 0, 0, loc), intermediate_.addConstantUnion(0.0, basic, loc)}, loc);
+            return construct(type, {first, zeroVector(basic, 2, loc)}, loc);
+        }
+        if (shape.rows == 1) return construct(type, {line(value, 0, loc), zeroVector(basic, shape.columns, loc)}, loc);
+        TIntermTyped* column = line(transposed(value, loc), 0, loc);
+        TIntermTyped* asRow =
+            construct(matrixType(basic, 2, shape.rows), {column, zeroVector(basic, shape.rows, loc)}, loc);
+        return transposed(asRow, loc);
+    }
+
+    // A constructor of ours as the padded matrix's constructor, its
+    // arguments read once each: nothing to call, so it also serves where
+    // glslang cannot call a function (a global's initialiser).
+    TIntermTyped* constructed(TIntermAggregate* call, const UnitShape& shape) {
+        const TSourceLoc& loc = call->getLoc();
+        const TBasicType basic = call->getBasicType();
+        std::vector<TIntermTyped*> arguments;
+        for (TIntermNode* argument : call->getSequence()) {
+            if (argument == nullptr || argument->getAsTyped() == nullptr) return call;
+            arguments.push_back(argument->getAsTyped());
+        }
+        if (arguments.size() == 1 && arguments[0]->isMatrix()) return zeroedUnlessOfShape(arguments[0], shape);
+        const int size = shape.rows * shape.columns;
+        // The elements, from one vector or one by one.
+        std::vector<TIntermTyped*> elements;
+        if (arguments.size() == 1 && arguments[0]->isVector()) {
+            if (shape.rows == 1) {
+                TType type = matrixType(basic, 2, size);
+                return construct(type, {arguments[0], zeroVector(basic, size, loc)}, loc);
+            }
+            if (!isPure(arguments[0])) return call;
+            for (int i = 0; i < size; ++i) {
+                TIntermTyped* element =
+                    intermediate_.addIndex(EOpIndexDirect, arguments[0], intermediate_.addConstantUnion(i, loc), loc);
+                element->setType(TType(basic, EvqTemporary));
+                elements.push_back(element);
+            }
+        } else {
+            elements = arguments;
+        }
+        if (static_cast<int>(elements.size()) != size) return call;
+        TType type = matrixType(basic, padded(shape.rows), padded(shape.columns));
+        TIntermAggregate* result = new TIntermAggregate(intermediate_.mapTypeToConstructorOp(type));
+        if (shape.rows == 1 && shape.columns > 1) {
+            TIntermAggregate* row =
+                new TIntermAggregate(intermediate_.mapTypeToConstructorOp(TType(basic, EvqTemporary, size)));
+            for (TIntermTyped* element : elements) row->getSequence().push_back(element);
+            row->setType(TType(basic, EvqTemporary, size));
+            row->setLoc(loc);
+            result->getSequence().push_back(row);
+            result->getSequence().push_back(zeroVector(basic, size, loc));
+        } else {
+            // Each logical row is a column of glslang's: the element and a zero.
+            for (TIntermTyped* element : elements)
+                result->getSequence().push_back(construct(
+                    TType(basic, EvqTemporary, 2), {element, intermediate_.addConstantUnion(0.0, basic, loc)}, loc));
+            if (size == 1) result->getSequence().push_back(zeroVector(basic, 2, loc));
+        }
+        result->setType(type);
+        result->setLoc(loc);
+        return result;
+    }
+
+    // The determinant of a one-by-one matrix is its element; the padding,
+    // zero, would make it zero.
+    TIntermTyped* determinant(TIntermUnary* node, const UnitShape& shape) {
+        if (shape.rows != 1 || shape.columns != 1) {
+            fault(node->getLoc(), "'determinant': the matrix must be square");
+            return node;
+        }
+        return element(node->getOperand(), 0, 0, node->getLoc());
+    }
+
+    // all() of one: each element the type has is not zero.
+    TIntermTyped* allOf(TIntermTyped* matrix, const UnitShape& shape, const TSourceLoc& loc) {
+        const TBasicType basic = matrix->getBasicType();
+        if (shape.rows == 1 && shape.columns == 1)
+            return intermediate_.addBinaryMath(EOpNotEqual, element(matrix, 0, 0, loc),
+                                               intermediate_.addConstantUnion(0.0, basic, loc), loc);
+        const int size = shape.rows == 1 ? shape.columns : shape.rows;
+        TIntermTyped* elements = shape.rows == 1 ? line(matrix, 0, loc) : line(transposed(matrix, loc), 0, loc);
+        TIntermAggregate* notZero = new TIntermAggregate(EOpVectorNotEqual);
+        notZero->getSequence().push_back(elements);
+        notZero->getSequence().push_back(zeroVector(basic, size, loc));
+        notZero->setType(TType(EbtBool, EvqTemporary, size));
+        notZero->setLoc(loc);
+        return intermediate_.addBuiltInFunctionCall(loc, EOpAll, true, notZero, TType(EbtBool, EvqTemporary));
+    }
+
+    // `m += k` as `m = zeroed(m + k)`.
+    TIntermTyped* compoundAssignment(TIntermBinary* node, TOperator operation, const UnitShape& shape) {
+        TIntermTyped* target = node->getLeft();
+        if (!isPure(target)) {
+            fault(node->getLoc(),
+                  "a compound assignment to a matrix of one row or one column needs a target "
+                  "without side effects; assign the result of the operation instead");
+            return node;
+        }
+        TIntermBinary* value = new TIntermBinary(operation);
+        value->setLeft(target);
+        value->setRight(node->getRight());
+        value->setType(matrixType(target->getBasicType(), target->getMatrixCols(), target->getMatrixRows()));
+        value->setLoc(node->getLoc());
+        TIntermTyped* assign = intermediate_.addAssign(EOpAssign, target, zeroed(value, shape), node->getLoc());
+        return assign ? assign : node;
+    }
+
+    // `++m` as `m = zeroed(m + 1)`; `m++` so only where its value is not
+    // used (the old value would have to be kept aside).
+    TIntermTyped* increment(TIntermUnary* node, const UnitShape& shape, bool statement) {
+        const TOperator op = node->getOp();
+        const bool post = op == EOpPostIncrement || op == EOpPostDecrement;
+        TIntermTyped* target = node->getOperand();
+        if ((post && !statement) || !isPure(target)) {
+            fault(node->getLoc(),
+                  "the value of '++' or '--' of a matrix of one row or one column is not "
+                  "supported; write the assignment 'm += 1' instead");
+            return node;
+        }
+        TIntermBinary* value = new TIntermBinary(op == EOpPostIncrement || op == EOpPreIncrement ? EOpAdd : EOpSub);
+        value->setLeft(target);
+        value->setRight(intermediate_.addConstantUnion(1.0, target->getBasicType(), node->getLoc()));
+        value->setType(matrixType(target->getBasicType(), target->getMatrixCols(), target->getMatrixRows()));
+        value->setLoc(node->getLoc());
+        TIntermTyped* assign = intermediate_.addAssign(EOpAssign, target, zeroed(value, shape), node->getLoc());
+        return assign ? assign : node;
+    }
+
+    // ---- text ----
+
+    bool inText(const TSourceLoc& loc) const { return loc.name != nullptr && *loc.name == textName_.c_str(); }
+
+    char characterAt(const TSourceLoc& loc) const {
+        if (!inText(loc) || loc.line < 1 || static_cast<size_t>(loc.line) > lineStarts_.size() || loc.column < 1)
+            return 0;
+        const size_t offset = lineStarts_[static_cast<size_t>(loc.line) - 1] + static_cast<size_t>(loc.column) - 1;
+        return offset < text_.size() ? text_[offset] : 0;
+    }
+
+    void fault(const TSourceLoc& loc, const std::string& text) {
+        const int line = inText(loc) ? loc.line : 0;
+        for (const TreeFault& earlier : faults)
+            if (earlier.line == line) return;
+        faults.push_back({line, text});
+    }
+
+    TIntermediate& intermediate_;
+    const std::string& text_;
+    const std::string& textName_;
+    UnitMatrixDeclarations declarations_;
+    std::vector<size_t> lineStarts_;
+    std::map<const TIntermTyped*, UnitShape> shapes_;
+    std::map<long long, UnitShape> symbolShapes_;
+    UnitShape returnShape_;
+};
+
+} // namespace
+
+std::vector<TreeFault> keepUnitMatrixPadding(TIntermediate& intermediate, const std::string& text,
+                                             const std::string& textName) {
+    TIntermNode* root = intermediate.getTreeRoot();
+    if (root == nullptr) return {};
+    PaddingKeeper keeper(intermediate, text, textName);
+    root->traverse(&keeper);
+    return keeper.faults;
+}
+
+} // namespace fx
