@@ -157,7 +157,7 @@ private:
             if (operationOf(binary->getOp(), operation) && known(binary->getLeft(), operandShape))
                 return compoundAssignment(binary, operation, operandShape);
         }
-        if (unit && makesNewValue(node)) return zeroed(node, shape);
+        if (unit && !node->getType().isArray() && makesNewValue(node)) return zeroed(node, shape);
         return node;
     }
 
@@ -318,7 +318,8 @@ private:
 
     TIntermTyped* zeroedUnlessOfShape(TIntermTyped* value, const UnitShape& shape) {
         UnitShape valueShape;
-        if (value == nullptr || !fitsPadded(value->getType(), shape)) return value;
+        // An array's elements were each made so already.
+        if (value == nullptr || value->getType().isArray() || !fitsPadded(value->getType(), shape)) return value;
         if (known(value, valueShape) && valueShape == shape) return value;
         return zeroed(value, shape);
     }
@@ -415,13 +416,10 @@ private:
         TType type = matrixType(basic, padded(shape.rows), padded(shape.columns));
         TIntermAggregate* result = new TIntermAggregate(intermediate_.mapTypeToConstructorOp(type));
         if (shape.rows == 1 && shape.columns > 1) {
-            TIntermAggregate* row =
-                new TIntermAggregate(intermediate_.mapTypeToConstructorOp(TType(basic, EvqTemporary, size)));
-            for (TIntermTyped* element : elements) row->getSequence().push_back(element);
-            row->setType(TType(basic, EvqTemporary, size));
-            row->setLoc(loc);
-            result->getSequence().push_back(row);
-            result->getSequence().push_back(zeroVector(basic, size, loc));
+            // The row's elements, then the padding row's zeros.
+            for (TIntermTyped* element : elements) result->getSequence().push_back(element);
+            for (int i = 0; i < size; ++i)
+                result->getSequence().push_back(intermediate_.addConstantUnion(0.0, basic, loc));
         } else {
             // Each logical row is a column of glslang's: the element and a zero.
             for (TIntermTyped* element : elements)

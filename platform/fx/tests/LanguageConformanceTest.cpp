@@ -184,6 +184,14 @@ const Check kChecks[] = {
         "bool allOfSquare(float2x2 g_oneGlobal) { return all(g_oneGlobal); }\n"
         "bool allOfRow(float1x2 g_oneGlobal) { return all(g_oneGlobal) && all(g_oneGlobal * 2); }\n"
         "float1x1 oneOf(float x) { float1x1 y = float1x1(x); return y - 0; }\n"},
+    {"OneRowOrColumnArraysMembersAndCalls", "OneRowMembers s; s.v = float1x3(1, 0, R(2.0)); s.w = float2x2(1, 2, 3, R(4.0));\n"
+        "float1x3 arr[2] = {float1x3(1, 2, 3), float1x3(R(4.0), 5, 6)}; arr[1] += 1; float1x3 t = twiceOfRow(s.v + 1);\n"
+        "float3x1 cols[1] = {float3x1(R(1.0), 0, 1)};\n"
+        "return all(s.v + 1) && !all(s.v) && all(s.w) && all(arr[1] - 1) && all(t) && t._m02 == 6 && arr[1]._m02 == 7\n"
+        "    && all(R(1.0) > 0 ? s.v + 1 : s.v) && !all(cols[0]) && all(cols[0] + 1) && !any(cols[0] - cols[0]);",
+        Only::Both,
+        "struct OneRowMembers { float1x3 v; float2x2 w; };\n"
+        "float1x3 twiceOfRow(float1x3 x) { return x * 2; }\n"},
     {"IntVectorComparisons", "int3 a = int3(RI(1), RI(2), RI(3));\n"
         "return all((a < 2) == bool3(true, false, false)) && all((a != 2) == bool3(true, false, true)) && all(a >= 1);"},
     {"HalfMatrices", "half2x2 m = R(half2x2(1, 2, 3, 4)); return (m * m)[1][1] == 16 && mul(m, m)[0][0] == 7 && (m / 2)[0][1] == 1;"},
