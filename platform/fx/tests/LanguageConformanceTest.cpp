@@ -446,6 +446,20 @@ const FaultCase kFaultCases[] = {
      "matrices of bool are not supported; compare or compute with float matrices element by element"},
     {"IntMatrix", "bool runTest() {\n  int2x2 m = int2x2(1, 2, 3, 4);\n  return m[1][0] == 3; }\n", 2, "X3000",
      "matrices of int are not supported; compare or compute with float matrices element by element"},
+    // What a matrix of one row or one column cannot be kept right through
+    // is refused at its line rather than computed with its padding.
+    {"UnitMatrixCompoundAssignmentThroughASideEffect",
+     "bool runTest() {\n  float1x3 a[2] = {float1x3(1, 2, 3), float1x3(4, 5, 6)}; int i = 0;\n  a[i++] += 1;\n"
+     "  return a[0]._m00 == 2; }\n",
+     3, "X3000",
+     "a compound assignment to a matrix of one row or one column needs a target without side effects; assign the "
+     "result of the operation instead"},
+    {"UnitMatrixIncrementValue",
+     "bool runTest() {\n  float3x1 m = float3x1(1, 2, 3);\n  float3x1 n = m++;\n  return n._m00 == 1; }\n", 3, "X3000",
+     "the value of '++' or '--' of a matrix of one row or one column is not supported; write the assignment 'm += "
+     "1' instead"},
+    {"DeterminantOfOneRow", "bool runTest() {\n  float1x2 m = float1x2(1, 2);\n\n  return determinant(m) == 0; }\n", 4,
+     "X3000", "'determinant': the matrix must be square"},
     // The harness declares `bool runTest();` and includes the test: what the
     // test fails to define is its fault, never a line of the harness.
     {"TestFunctionMissing", "// nothing but a comment\n\nfloat helper() { return 1; }\n", 1, "X3000",
