@@ -2,6 +2,7 @@
 
 #include "ElementwiseProducts.h"
 #include "RemainderCalls.h"
+#include "UnitMatrixConversions.h"
 #include "UnitMatrixTypes.h"
 #include "UserOverloads.h"
 
@@ -220,6 +221,7 @@ std::vector<Section> buildSections() {
          {},
          {}},
         {{"_fxMul"}, elementwiseProductFunctions(), {}, {}},
+        {{"_fxToVector"}, unitConversionFunctions(), {}, {}},
         {{"_fxRem"}, remainderFunctions(), {}, {}},
         {{"fmod"}, fmodFunctions(), {{"fmod", "_fxFmod"}}, {}},
         {{"any", "all"}, anyAllFunctions(), {{"any", "_fxAny"}, {"all", "_fxAll"}}, {}},

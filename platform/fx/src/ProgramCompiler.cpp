@@ -14,6 +14,7 @@
 #include "RemainderCalls.h"
 #include "StageIo.h"
 #include "TreeCorrections.h"
+#include "UnitMatrixConversions.h"
 #include "UnitMatrixPadding.h"
 #include "UnitMatrixTypes.h"
 
@@ -202,16 +203,23 @@ private:
             source_ = asWritten;
         }
         std::string logBeforeRewrite;
+        bool convertedLast = false;
         for (int rewrites = 0;; ++rewrites) {
             parsed = parse(language);
             if (parsed) return parsed;
             // A product that is no element-wise one either (a vector and a
             // matrix that do not fit) is reported as glslang saw it first.
-            if (rewrites > 0 && lastLog_.find("_fxMul") != std::string::npos) lastLog_ = logBeforeRewrite;
-            // Each round mends one product glslang refused; a text with
-            // more of them than that is not worth parsing again.
+            // So is a conversion that is none between a vector and a matrix
+            // of one row or one column.
+            if (rewrites > 0 && (lastLog_.find("_fxMul") != std::string::npos ||
+                                 (convertedLast && (lastLog_.find("_fxToVector") != std::string::npos ||
+                                                    lastLog_.find("_fl") != std::string::npos))))
+                lastLog_ = logBeforeRewrite;
+            // Each round mends one product or conversion glslang refused; a
+            // text with more of them than that is not worth parsing again.
             else if (rewrites < kMaxProductRewrites &&
-                     rewriteFailedProduct(lastLog_, MessageMapper::textName(), source_)) {
+                     (rewriteFailedProduct(lastLog_, MessageMapper::textName(), source_) ||
+                      (convertedLast = rewriteUnitConversion(lastLog_, MessageMapper::textName(), source_)))) {
                 logBeforeRewrite = lastLog_;
                 continue;
             }

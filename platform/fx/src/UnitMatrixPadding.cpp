@@ -144,6 +144,11 @@ private:
                 isUnitMatrixConstructor(call->getName().c_str(), operandShape.rows, operandShape.columns))
                 return constructed(call, shape);
         if (TIntermAggregate* call = node->getAsAggregate())
+            if (call->getOp() == EOpFunctionCall &&
+                std::string(call->getName().c_str()).rfind("_fxToVector(", 0) == 0 && call->getSequence().size() == 1 &&
+                call->getSequence()[0]->getAsTyped())
+                return toVector(call, call->getSequence()[0]->getAsTyped());
+        if (TIntermAggregate* call = node->getAsAggregate())
             if (call->getOp() == EOpFunctionCall && std::string(call->getName().c_str()).rfind("_fxAll(", 0) == 0 &&
                 call->getSequence().size() == 1 && call->getSequence()[0]->getAsTyped() &&
                 known(call->getSequence()[0]->getAsTyped(), operandShape))
@@ -430,6 +435,25 @@ private:
         result->setType(type);
         result->setLoc(loc);
         return result;
+    }
+
+    // A matrix of one row or one column converted to a vector (the text was
+    // rewritten where glslang refused the conversion): its elements. Any
+    // other matrix does not convert.
+    TIntermTyped* toVector(TIntermAggregate* call, TIntermTyped* matrix) {
+        UnitShape shape;
+        const TSourceLoc& loc = call->getLoc();
+        if (!known(matrix, shape) || (shape.rows == 1 && shape.columns == 1)) {
+            const TType& type = matrix->getType();
+            const std::string name = known(matrix, shape) ? "float1x1"
+                                                          : "float" + std::to_string(type.getMatrixCols()) + "x" +
+                                                                std::to_string(type.getMatrixRows());
+            fault(loc, "cannot implicitly convert from '" + name +
+                           "' to a vector; only a matrix of one row or one "
+                           "column converts to one of as many elements");
+            return call;
+        }
+        return shape.rows == 1 ? line(matrix, 0, loc) : line(transposed(matrix, loc), 0, loc);
     }
 
     // The determinant of a one-by-one matrix is its element; the padding,

@@ -87,6 +87,8 @@ std::string unitMatrixMarkerMacros() {
     return text;
 }
 
+std::string unitMatrixConstructorName(int rows, int columns) { return constructorName("float", rows, columns); }
+
 bool isUnitMatrixConstructor(const std::string& mangledName, int& rows, int& columns) {
     for (const std::string base : {"float", "half", "fixed"})
         for (int r = 1; r <= 4; ++r)

@@ -30,6 +30,9 @@ std::string unitMatrixMarkerMacros();
 // the constructor of such a type; `rows` and `columns` get its shape.
 bool isUnitMatrixConstructor(const std::string& mangledName, int& rows, int& columns);
 
+// The name of the float constructor function of that shape (`_fl1x3__`).
+std::string unitMatrixConstructorName(int rows, int columns);
+
 // HLSL definitions of those constructor functions (`fixed` is float, as Cg
 // runs it here).
 std::string unitMatrixConstructors();

@@ -192,6 +192,15 @@ const Check kChecks[] = {
         Only::Both,
         "struct OneRowMembers { float1x3 v; float2x2 w; };\n"
         "float1x3 twiceOfRow(float1x3 x) { return x * 2; }\n"},
+    {"OneRowOrColumnAndVectorsConvert", "float1x3 r = float1x3(R(1.0), 2, 3); float3x1 c = float3x1(4, 5, R(6.0));\n"
+        "float3 v = c; float2 t = r; float2 pv = float1x2(R(7.0), 8); float1x3 w = R(float4(1, 2, 3, 4)); float3x1 u; u = v + 1;\n"
+        "float1x2 p = float2(R(9.0), 10);\n"
+        "return all(v == float3(4, 5, 6)) && all(t == float2(1, 2)) && all(rowOfThree(r) == float3(1, 2, 3)) && all(pv == float2(7, 8))\n"
+        "    && w._m02 == 3 && all(w) && u._m20 == 7 && all(u) && columnOfThree(float3(R(1.0), 2, 3))._m10 == 4 && p._m01 == 10\n"
+        "    && all(p);",
+        Only::Both,
+        "float3 rowOfThree(float1x3 m) { return m; }\n"
+        "float3x1 columnOfThree(float3 v) { if (v.x > 0) { return v * 2; } return v; }\n"},
     {"IntVectorComparisons", "int3 a = int3(RI(1), RI(2), RI(3));\n"
         "return all((a < 2) == bool3(true, false, false)) && all((a != 2) == bool3(true, false, true)) && all(a >= 1);"},
     {"HalfMatrices", "half2x2 m = R(half2x2(1, 2, 3, 4)); return (m * m)[1][1] == 16 && mul(m, m)[0][0] == 7 && (m / 2)[0][1] == 1;"},
@@ -460,6 +469,11 @@ const FaultCase kFaultCases[] = {
      "1' instead"},
     {"DeterminantOfOneRow", "bool runTest() {\n  float1x2 m = float1x2(1, 2);\n\n  return determinant(m) == 0; }\n", 4,
      "X3000", "'determinant': the matrix must be square"},
+    {"MatrixOfTwoRowsToAVector",
+     "bool runTest() {\n  float2x3 m = float2x3(1, 2, 3, 4, 5, 6);\n  float3 v = m;\n  return v.x == 1; }\n", 3,
+     "X3000",
+     "cannot implicitly convert from 'float2x3' to a vector; only a matrix of one row or one column converts to one "
+     "of as many elements"},
     // The harness declares `bool runTest();` and includes the test: what the
     // test fails to define is its fault, never a line of the harness.
     {"TestFunctionMissing", "// nothing but a comment\n\nfloat helper() { return 1; }\n", 1, "X3000",

@@ -4,6 +4,7 @@
 #include "ElementwiseProducts.h"
 #include "FlatInitializers.h"
 #include "RemainderCalls.h"
+#include "UnitMatrixConversions.h"
 #include "UnitMatrixDeclarations.h"
 #include "UnitMatrixTypes.h"
 #include "UserOverloads.h"
@@ -80,6 +81,45 @@ TEST(UnitMatrixTypes, OneRowOrColumnRunsAsTheNextLargerMatrixKeepingColumns) {
     EXPECT_EQ(padUnitMatrixTypes("fixed1x2 f = fixed1x2(1, 2);", true), "_Fi1x2__ f = _fi1x2__(1, 2);");
     EXPECT_EQ(padUnitMatrixTypes("fixed1x2 f;"), "fixed1x2 f;");
 }
+
+// glslang refuses a conversion between a vector and a padded matrix where
+// the expression ends; the expression is wrapped in a conversion to the
+// target's shape, or to a vector, and nothing else is.
+struct ConversionCase {
+    const char* name;
+    const char* text;
+    int stopColumn;       // on line 1, as glslang reports it
+    const char* expected; // null: not rewritten
+};
+
+class UnitConversionRewrite : public ::testing::TestWithParam<ConversionCase> {};
+
+TEST_P(UnitConversionRewrite, TheRefusedExpressionIsConverted) {
+    const ConversionCase& c = GetParam();
+    const std::string log =
+        "ERROR: fx:1: '=' :  cannot convert from ' temp 2X3 matrix of float' to ' temp "
+        "3-component vector of float'\nfx(1): error at column " +
+        std::to_string(c.stopColumn) + ", HLSL parsing failed.\n";
+    std::string text = c.text;
+    EXPECT_EQ(rewriteUnitConversion(log, "fx", text), c.expected != nullptr);
+    EXPECT_EQ(text, c.expected ? c.expected : c.text);
+}
+
+const ConversionCase kConversionCases[] = {
+    {"ToAVector", "float3 v = m * 2;", 17, "float3 v = _fxToVector( m * 2);"},
+    {"ToADeclaredColumn", "_Fl3x1__ c = v;", 15, "_Fl3x1__ c = _fl3x1__(( v));"},
+    {"ToAnAssignedRow", "_Fl1x2__ p; p = f(a, b);", 24, "_Fl1x2__ p; p = _fl1x2__(( f(a, b)));"},
+    {"ReturnedFromANestedBlock", "_Fl1x3__ g(float3 v) { if (v.x) { return v; } return 0; }", 43,
+     "_Fl1x3__ g(float3 v) { if (v.x) { return _fl1x3__(( v)); } return 0; }"},
+    {"ToAnElement", "float2 a[2]; a[0] = m;", 22, nullptr},
+    {"AlreadyConverted", "float3 v = _fxToVector( m);", 27, nullptr},
+    {"NoAssignment", "f(m);", 5, nullptr},
+    {"ConvertedToAColumnAlready", "_Fl3x1__ c = _fl3x1__(( v));", 28, nullptr},
+    {"AConstructorOfTheProgramsOwn", "float2 v = _fl1x2__(1, 2);", 26, "float2 v = _fxToVector( _fl1x2__(1, 2));"},
+};
+
+INSTANTIATE_TEST_SUITE_P(TextRewrites, UnitConversionRewrite, ::testing::ValuesIn(kConversionCases),
+                         [](const ::testing::TestParamInfo<ConversionCase>& param) { return param.param.name; });
 
 class FlatInitializerRewrite : public ::testing::TestWithParam<RewriteCase> {};
 

@@ -1,0 +1,188 @@
+#include "UnitMatrixConversions.h"
+
+#include "UnitMatrixDeclarations.h"
+#include "UnitMatrixTypes.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace fx {
+
+namespace {
+
+bool isIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// "fx(12): error at column 41, HLSL parsing failed." names where glslang
+// stopped: just after the refused expression.
+bool stopPosition(const std::string& log, const std::string& textName, int& line, int& column) {
+    const std::string marker = ", HLSL parsing failed.";
+    const size_t end = log.find(marker);
+    if (end == std::string::npos) return false;
+    size_t start = log.rfind('\n', end);
+    start = start == std::string::npos ? 0 : start + 1;
+    const std::string entry = log.substr(start, end - start);
+    const std::string prefix = textName + "(";
+    if (entry.compare(0, prefix.size(), prefix) != 0) return false;
+    line = std::atoi(entry.c_str() + prefix.size());
+    const size_t columnAt = entry.find("column ");
+    if (columnAt == std::string::npos) return false;
+    column = std::atoi(entry.c_str() + columnAt + 7);
+    return line > 0 && column > 0;
+}
+
+size_t offsetOf(const std::string& text, int line, int column) {
+    size_t at = 0;
+    for (int l = 1; l < line; ++l) {
+        at = text.find('\n', at);
+        if (at == std::string::npos) return std::string::npos;
+        ++at;
+    }
+    return at + static_cast<size_t>(column - 1);
+}
+
+bool isAssignmentAt(const std::string& text, size_t at) {
+    if (text[at] != '=') return false;
+    if (at + 1 < text.size() && text[at + 1] == '=') return false;
+    if (at == 0) return true;
+    const char before = text[at - 1];
+    return std::string("=!<>+-*/%&|^").find(before) == std::string::npos;
+}
+
+// The start of the expression that ends at `stop`: after the assignment's
+// `=` or the `return`, with nothing but a balanced expression between.
+// `target` gets the position of what is assigned to (npos for a return).
+bool expressionStart(const std::string& text, size_t stop, size_t& start, size_t& target, bool& isReturn) {
+    int depth = 0;
+    for (size_t at = stop; at-- > 0;) {
+        const char c = text[at];
+        if (c == ')' || c == ']')
+            ++depth;
+        else if (c == '(' || c == '[') {
+            if (--depth < 0) return false;
+        } else if (depth == 0 && (c == ';' || c == '{' || c == '}' || c == ',')) {
+            return false;
+        } else if (depth == 0 && isAssignmentAt(text, at)) {
+            start = at + 1;
+            size_t name = at;
+            while (name > 0 && std::isspace(static_cast<unsigned char>(text[name - 1]))) --name;
+            size_t nameStart = name;
+            while (nameStart > 0 && isIdentifierChar(text[nameStart - 1])) --nameStart;
+            if (nameStart == name) return false; // an element or member: not handled here
+            target = nameStart;
+            isReturn = false;
+            return true;
+        } else if (depth == 0 && isIdentifierChar(c) && (at == 0 || !isIdentifierChar(text[at - 1]))) {
+            size_t end = at;
+            while (end < text.size() && isIdentifierChar(text[end])) ++end;
+            if (text.compare(at, end - at, "return") == 0) {
+                start = end;
+                target = std::string::npos;
+                isReturn = true;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The word ending just before `at` (spaces skipped).
+std::string wordBefore(const std::string& text, size_t at) {
+    while (at > 0 && std::isspace(static_cast<unsigned char>(text[at - 1]))) --at;
+    size_t start = at;
+    while (start > 0 && isIdentifierChar(text[start - 1])) --start;
+    return text.substr(start, at - start);
+}
+
+// The name of the function whose body holds `at` (struct bodies hold no
+// statements, so the outermost block is the function's).
+std::string enclosingFunction(const std::string& text, size_t at) {
+    int depth = 0;
+    size_t body = std::string::npos;
+    for (size_t i = at; i-- > 0;) {
+        if (text[i] == '}') {
+            ++depth;
+        } else if (text[i] == '{') {
+            // Each block holding `at`, out to the function's body.
+            if (depth == 0)
+                body = i;
+            else
+                --depth;
+        }
+    }
+    if (body == std::string::npos) return "";
+    // Back over `: SEMANTIC` and the parameter list.
+    size_t close = text.rfind(')', body);
+    if (close == std::string::npos) return "";
+    int parens = 0;
+    for (size_t i = close + 1; i-- > 0;) {
+        if (text[i] == ')')
+            ++parens;
+        else if (text[i] == '(' && --parens == 0)
+            return wordBefore(text, i);
+    }
+    return "";
+}
+
+} // namespace
+
+bool rewriteUnitConversion(const std::string& log, const std::string& textName, std::string& text) {
+    if (log.find("cannot convert from") == std::string::npos &&
+        log.find("could not create assignment") == std::string::npos &&
+        log.find("is not convertible to, the function's return type") == std::string::npos)
+        return false;
+    int line = 0, column = 0;
+    if (!stopPosition(log, textName, line, column)) return false;
+    const size_t stop = offsetOf(text, line, column);
+    if (stop == std::string::npos || stop > text.size()) return false;
+    size_t start = 0, target = 0;
+    bool isReturn = false;
+    if (!expressionStart(text, stop, start, target, isReturn)) return false;
+    if (text.compare(start, stop - start, std::string(stop - start, ' ')) == 0) return false;
+    const UnitMatrixDeclarations declarations(text);
+    UnitShape shape;
+    bool toUnit = false;
+    if (isReturn) {
+        toUnit = declarations.functionReturn(enclosingFunction(text, start), shape);
+    } else {
+        // `T name = ...` names the type; a plain assignment, the declaration
+        // the name is seen under there.
+        const std::string declaredType = wordBefore(text, target);
+        const std::string name = wordBefore(text, start - 1);
+        toUnit = isUnitMatrixMarker(declaredType, shape.rows, shape.columns);
+        if (!toUnit) {
+            int nameLine = 1;
+            size_t lineStart = 0;
+            for (size_t i = 0; i < target; ++i)
+                if (text[i] == '\n') {
+                    ++nameLine;
+                    lineStart = i + 1;
+                }
+            toUnit = declarations.variableAt(name, nameLine, static_cast<int>(target - lineStart) + 1, shape);
+        }
+    }
+    const std::string expression = text.substr(start, stop - start);
+    // Converted once already, and refused still: the conversion is not one
+    // of these. Our constructor's argument is in two brackets, which the
+    // program's own would not need.
+    const std::string conversion =
+        toUnit ? unitMatrixConstructorName(shape.rows, shape.columns) + "((" : std::string("_fxToVector(");
+    const size_t first = expression.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos || expression.compare(first, conversion.size(), conversion) == 0) return false;
+    const std::string wrapped = " " + conversion + expression + (toUnit ? "))" : ")");
+    text = text.substr(0, start) + wrapped + text.substr(stop);
+    return true;
+}
+
+std::string unitConversionFunctions() {
+    std::string text;
+    // A row runs as glslang's first column, a column as the first column of
+    // the transpose; 2x2 stands for both, and the tree pass picks by shape.
+    for (int n = 2; n <= 4; ++n) {
+        const std::string vector = "float" + std::to_string(n);
+        text += vector + " _fxToVector(float2x" + std::to_string(n) + " m) { return m[0]; }\n";
+        if (n > 2) text += vector + " _fxToVector(float" + std::to_string(n) + "x2 m) { return transpose(m)[0]; }\n";
+    }
+    return text;
+}
+
+} // namespace fx
