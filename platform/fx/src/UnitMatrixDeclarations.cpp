@@ -2,6 +2,7 @@
 
 #include "UnitMatrixTypes.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace fx {
@@ -178,6 +179,9 @@ UnitMatrixDeclarations::UnitMatrixDeclarations(const std::string& text) : text_(
         declaration.scopeEnd = text.size();
         variables_[name].push_back(declaration);
     }
+    for (auto& entry : variables_)
+        std::sort(entry.second.begin(), entry.second.end(),
+                  [](const Declaration& a, const Declaration& b) { return a.position < b.position; });
 }
 
 size_t UnitMatrixDeclarations::offsetOf(int line, int column) const {
@@ -189,16 +193,19 @@ bool UnitMatrixDeclarations::variableAt(const std::string& name, int line, int c
     const size_t offset = offsetOf(line, column);
     auto found = variables_.find(name);
     if (offset == std::string::npos || found == variables_.end()) return false;
-    // The latest declaration whose scope holds the use: an inner block's
-    // declarations come later in the text and end sooner.
-    const Declaration* visible = nullptr;
-    for (const Declaration& declaration : found->second)
-        if (declaration.position <= offset && offset < declaration.scopeEnd &&
-            (visible == nullptr || declaration.position > visible->position))
-            visible = &declaration;
-    if (visible == nullptr || !visible->unit) return false;
-    shape = visible->shape;
-    return true;
+    // The latest declaration before the use whose scope still holds it:
+    // an inner block's declarations come later in the text and end sooner.
+    const std::vector<Declaration>& declarations = found->second;
+    auto after = std::upper_bound(declarations.begin(), declarations.end(), offset,
+                                  [](size_t at, const Declaration& declaration) { return at < declaration.position; });
+    while (after != declarations.begin()) {
+        const Declaration& declaration = *--after;
+        if (offset >= declaration.scopeEnd) continue;
+        if (!declaration.unit) return false;
+        shape = declaration.shape;
+        return true;
+    }
+    return false;
 }
 
 // All declarations agree on one unit shape.

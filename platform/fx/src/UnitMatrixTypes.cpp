@@ -62,6 +62,9 @@ std::string padUnitMatrixTypes(const std::string& text, bool fixedTypes) {
 }
 
 bool isUnitMatrixMarker(const std::string& word, int& rows, int& columns) {
+    // Most words asked about are ordinary type names.
+    if (word.size() < 7 || word.size() > 8 || word[0] != '_' || !std::isupper(static_cast<unsigned char>(word[1])))
+        return false;
     for (const std::string base : {"float", "half", "fixed"})
         for (int r = 1; r <= 4; ++r)
             for (int c = 1; c <= 4; ++c)
