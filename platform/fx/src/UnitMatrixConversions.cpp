@@ -160,6 +160,20 @@ bool rewriteUnitConversion(const std::string& log, const std::string& textName, 
             toUnit = declarations.variableAt(name, nameLine, static_cast<int>(target - lineStart) + 1, shape);
         }
     }
+    // Where glslang names the two types, one of them is a vector and the
+    // other a matrix that may be padded; any other refusal stands as it is.
+    const size_t from = log.find("cannot convert from");
+    if (from != std::string::npos) {
+        const size_t lineEnd = log.find('\n', from);
+        const std::string types = log.substr(from, lineEnd == std::string::npos ? std::string::npos : lineEnd - from);
+        const size_t to = types.find("' to '");
+        if (to == std::string::npos) return false;
+        const bool fromVector = types.substr(0, to).find("-component vector") != std::string::npos;
+        const bool toVector = types.find("-component vector", to) != std::string::npos;
+        const bool fromMatrix = types.substr(0, to).find(" matrix of ") != std::string::npos;
+        const bool toMatrix = types.find(" matrix of ", to) != std::string::npos;
+        if (toUnit ? !(fromVector && toMatrix) : !(fromMatrix && toVector)) return false;
+    }
     const std::string expression = text.substr(start, stop - start);
     // Converted once already, and refused still: the conversion is not one
     // of these. Our constructor's argument is in two brackets, which the

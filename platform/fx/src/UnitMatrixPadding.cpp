@@ -443,14 +443,18 @@ private:
     TIntermTyped* toVector(TIntermAggregate* call, TIntermTyped* matrix) {
         UnitShape shape;
         const TSourceLoc& loc = call->getLoc();
-        if (!known(matrix, shape) || (shape.rows == 1 && shape.columns == 1)) {
+        if (known(matrix, shape) && shape.rows == 1 && shape.columns == 1) {
+            fault(loc,
+                  "cannot implicitly convert from 'float1x1' to a vector of more than one element; use its "
+                  "element (m._m00)");
+            return call;
+        }
+        if (!known(matrix, shape)) {
             const TType& type = matrix->getType();
-            const std::string name = known(matrix, shape) ? "float1x1"
-                                                          : "float" + std::to_string(type.getMatrixCols()) + "x" +
-                                                                std::to_string(type.getMatrixRows());
-            fault(loc, "cannot implicitly convert from '" + name +
-                           "' to a vector; only a matrix of one row or one "
-                           "column converts to one of as many elements");
+            fault(loc, "cannot implicitly convert from 'float" + std::to_string(type.getMatrixCols()) + "x" +
+                           std::to_string(type.getMatrixRows()) +
+                           "' to a vector; only a matrix of one row or one column converts to one of as many "
+                           "elements");
             return call;
         }
         return shape.rows == 1 ? line(matrix, 0, loc) : line(transposed(matrix, loc), 0, loc);

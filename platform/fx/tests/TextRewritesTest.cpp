@@ -87,6 +87,7 @@ TEST(UnitMatrixTypes, OneRowOrColumnRunsAsTheNextLargerMatrixKeepingColumns) {
 // target's shape, or to a vector, and nothing else is.
 struct ConversionCase {
     const char* name;
+    const char* refusal; // glslang's message
     const char* text;
     int stopColumn;       // on line 1, as glslang reports it
     const char* expected; // null: not rewritten
@@ -96,26 +97,37 @@ class UnitConversionRewrite : public ::testing::TestWithParam<ConversionCase> {}
 
 TEST_P(UnitConversionRewrite, TheRefusedExpressionIsConverted) {
     const ConversionCase& c = GetParam();
-    const std::string log =
-        "ERROR: fx:1: '=' :  cannot convert from ' temp 2X3 matrix of float' to ' temp "
-        "3-component vector of float'\nfx(1): error at column " +
-        std::to_string(c.stopColumn) + ", HLSL parsing failed.\n";
+    const std::string log = std::string("ERROR: fx:1: ") + c.refusal + "\nfx(1): error at column " +
+                            std::to_string(c.stopColumn) + ", HLSL parsing failed.\n";
     std::string text = c.text;
     EXPECT_EQ(rewriteUnitConversion(log, "fx", text), c.expected != nullptr);
     EXPECT_EQ(text, c.expected ? c.expected : c.text);
 }
 
+const char* const kToVector =
+    "'=' :  cannot convert from ' temp 2X3 matrix of float' to ' temp 3-component vector of float'";
+const char* const kToMatrix =
+    "'=' :  cannot convert from ' temp 3-component vector of float' to ' temp 3X2 matrix of float'";
+const char* const kAssignment = "'' : could not create assignment ";
+const char* const kReturn = "'return' : type does not match, or is not convertible to, the function's return type ";
+
 const ConversionCase kConversionCases[] = {
-    {"ToAVector", "float3 v = m * 2;", 17, "float3 v = _fxToVector( m * 2);"},
-    {"ToADeclaredColumn", "_Fl3x1__ c = v;", 15, "_Fl3x1__ c = _fl3x1__(( v));"},
-    {"ToAnAssignedRow", "_Fl1x2__ p; p = f(a, b);", 24, "_Fl1x2__ p; p = _fl1x2__(( f(a, b)));"},
-    {"ReturnedFromANestedBlock", "_Fl1x3__ g(float3 v) { if (v.x) { return v; } return 0; }", 43,
+    {"ToAVector", kToVector, "float3 v = m * 2;", 17, "float3 v = _fxToVector( m * 2);"},
+    {"ToADeclaredColumn", kToMatrix, "_Fl3x1__ c = v;", 15, "_Fl3x1__ c = _fl3x1__(( v));"},
+    {"ToAnAssignedRow", kAssignment, "_Fl1x2__ p; p = f(a, b);", 24, "_Fl1x2__ p; p = _fl1x2__(( f(a, b)));"},
+    {"ReturnedFromANestedBlock", kReturn, "_Fl1x3__ g(float3 v) { if (v.x) { return v; } return 0; }", 43,
      "_Fl1x3__ g(float3 v) { if (v.x) { return _fl1x3__(( v)); } return 0; }"},
-    {"ToAnElement", "float2 a[2]; a[0] = m;", 22, nullptr},
-    {"AlreadyConverted", "float3 v = _fxToVector( m);", 27, nullptr},
-    {"NoAssignment", "f(m);", 5, nullptr},
-    {"ConvertedToAColumnAlready", "_Fl3x1__ c = _fl3x1__(( v));", 28, nullptr},
-    {"AConstructorOfTheProgramsOwn", "float2 v = _fl1x2__(1, 2);", 26, "float2 v = _fxToVector( _fl1x2__(1, 2));"},
+    {"AConstructorOfTheProgramsOwn", kToVector, "float2 v = _fl1x2__(1, 2);", 26,
+     "float2 v = _fxToVector( _fl1x2__(1, 2));"},
+    {"ToAnElement", kAssignment, "float2 a[2]; a[0] = m;", 22, nullptr},
+    {"ConvertedToAColumnAlready", kToMatrix, "_Fl3x1__ c = _fl3x1__(( v));", 28, nullptr},
+    {"ConvertedToAVectorAlready", kAssignment, "float3 v; v = _fxToVector( m);", 30, nullptr},
+    {"NoAssignment", kAssignment, "f(m);", 5, nullptr},
+    {"AStructToAVector",
+     "'=' :  cannot convert from ' temp structure{ temp float a}' to ' temp 3-component vector of float'",
+     "float3 v = s;", 13, nullptr},
+    {"AVectorToAMatrixOfTwoRows", kToMatrix, "float2x3 m = v;", 15, nullptr},
+    {"OtherFaults", "'zz' : undeclared identifier", "float3 v = zz;", 14, nullptr},
 };
 
 INSTANTIATE_TEST_SUITE_P(TextRewrites, UnitConversionRewrite, ::testing::ValuesIn(kConversionCases),
