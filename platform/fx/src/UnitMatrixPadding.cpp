@@ -8,6 +8,7 @@
 
 #include <initializer_list>
 #include <map>
+#include <set>
 
 namespace fx {
 
@@ -79,11 +80,14 @@ public:
         if (visit != EvPostVisit) return true;
         node->setLeft(handle(node->getLeft()));
         node->setRight(handle(node->getRight()));
+        checkUse(node, node->getLeft());
+        checkUse(node, node->getRight());
         return true;
     }
     bool visitUnary(TVisit visit, TIntermUnary* node) override {
         if (visit != EvPostVisit) return true;
         node->setOperand(handle(node->getOperand()));
+        checkUse(node, node->getOperand());
         return true;
     }
     bool visitAggregate(TVisit visit, TIntermAggregate* node) override {
@@ -97,12 +101,16 @@ public:
         if (visit != EvPostVisit) return true;
         const bool statements = node->getOp() == EOpSequence;
         for (TIntermNode*& child : node->getSequence())
-            if (TIntermTyped* typed = child ? child->getAsTyped() : nullptr) child = handle(typed, statements);
+            if (TIntermTyped* typed = child ? child->getAsTyped() : nullptr) {
+                child = handle(typed, statements);
+                if (!statements) checkUse(node, child->getAsTyped());
+            }
         return true;
     }
     bool visitSelection(TVisit visit, TIntermSelection* node) override {
         if (visit != EvPostVisit) return true;
         node->setCondition(handle(node->getCondition()));
+        checkUse(node, node->getCondition());
         if (TIntermTyped* block = node->getTrueBlock() ? node->getTrueBlock()->getAsTyped() : nullptr)
             node->setTrueBlock(handle(block, node->getBasicType() == EbtVoid));
         if (TIntermTyped* block = node->getFalseBlock() ? node->getFalseBlock()->getAsTyped() : nullptr)
@@ -114,6 +122,7 @@ public:
         TIntermTyped* value = handle(node->getExpression());
         if (node->getFlowOp() == EOpReturn && isUnit(returnShape_)) value = zeroedUnlessOfShape(value, returnShape_);
         node->setExpression(value);
+        checkUse(node, value);
         return true;
     }
 
@@ -128,6 +137,7 @@ private:
         const bool unit = shapeOf(node, shape);
         TIntermTyped* result = rewrite(node, unit, shape, statement);
         if (unit && result != nullptr && fitsPadded(result->getType(), shape)) shapes_[result] = shape;
+        if (result != nullptr && givesOneValue(result)) singleValues_.insert(result);
         return result;
     }
 
@@ -460,6 +470,67 @@ private:
         return shape.rows == 1 ? line(matrix, 0, loc) : line(transposed(matrix, loc), 0, loc);
     }
 
+    // mul() of a vector and a matrix of one row or one column whose result
+    // HLSL makes one value (float1): glslang's is a vector of two, the
+    // second element the padding's. Taken as a scalar it is right.
+    bool givesOneValue(TIntermTyped* node) {
+        TIntermBinary* product = node->getAsBinaryNode();
+        if (product == nullptr || !node->isVector() || node->getVectorSize() != 2) return false;
+        UnitShape shape;
+        if (product->getOp() == EOpMatrixTimesVector) return known(product->getLeft(), shape) && shape.columns == 1;
+        if (product->getOp() == EOpVectorTimesMatrix) return known(product->getRight(), shape) && shape.rows == 1;
+        return false;
+    }
+
+    // Such a value may only be taken as a scalar: a conversion to one, its
+    // first element. Anything else would see the padding as a second
+    // element.
+    void checkUse(TIntermNode* parent, TIntermTyped* child) {
+        if (child == nullptr || singleValues_.count(child) == 0) return;
+        if (TIntermOperator* op = parent->getAsOperator()) {
+            const TType& type = op->getType();
+            // Arithmetic with scalars keeps it one value (glslang's padding
+            // element goes along); with a vector of two it would not.
+            if (keepsOneValue(op, child)) {
+                singleValues_.insert(op->getAsTyped());
+                return;
+            }
+            const bool oneValue = !type.isMatrix() && !type.isArray() && !type.isStruct() &&
+                                  (!type.isVector() || type.getVectorSize() == 1);
+            if (op->isConstructor() && oneValue) return;
+            if (TIntermBinary* binary = parent->getAsBinaryNode()) {
+                TIntermConstantUnion* index = binary->getRight()->getAsConstantUnion();
+                if (binary->getOp() == EOpIndexDirect && index && index->getConstArray()[0].getIConst() == 0) return;
+                TIntermAggregate* selectors = binary->getRight()->getAsAggregate();
+                if (binary->getOp() == EOpVectorSwizzle && selectors && oneValue &&
+                    selectors->getSequence().size() == 1)
+                    if (TIntermConstantUnion* first = selectors->getSequence()[0]->getAsConstantUnion())
+                        if (first->getConstArray()[0].getIConst() == 0) return;
+            }
+        }
+        fault(child->getLoc(),
+              "the mul() of a vector and a matrix of one row or one column is a single value here; "
+              "take it as a scalar ('float r = mul(...);') or its .x");
+    }
+
+    bool keepsOneValue(TIntermOperator* op, TIntermTyped* child) {
+        if (!op->getType().isVector() || op->getType().getVectorSize() != 2) return false;
+        switch (op->getOp()) {
+        case EOpAdd:
+        case EOpSub:
+        case EOpMul:
+        case EOpDiv:
+        case EOpVectorTimesScalar: {
+            TIntermBinary* binary = op->getAsBinaryNode();
+            if (binary == nullptr) return false;
+            TIntermTyped* other = binary->getLeft() == child ? binary->getRight() : binary->getLeft();
+            return !other->isVector() || singleValues_.count(other) != 0;
+        }
+        case EOpNegative: return true;
+        default: return false;
+        }
+    }
+
     // The determinant of a one-by-one matrix is its element; the padding,
     // zero, would make it zero.
     TIntermTyped* determinant(TIntermUnary* node, const UnitShape& shape) {
@@ -550,6 +621,7 @@ private:
     std::vector<size_t> lineStarts_;
     std::map<const TIntermTyped*, UnitShape> shapes_;
     std::map<long long, UnitShape> symbolShapes_;
+    std::set<const TIntermTyped*> singleValues_;
     UnitShape returnShape_;
 };
 

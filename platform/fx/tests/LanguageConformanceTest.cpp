@@ -201,6 +201,9 @@ const Check kChecks[] = {
         Only::Both,
         "float3 rowOfThree(float1x3 m) { return m; }\n"
         "float3x1 columnOfThree(float3 v) { if (v.x > 0) { return v * 2; } return v; }\n"},
+    {"OneRowOrColumnMulWithVectors", "float3x1 c = float3x1(1, 1, R(1.0)); float1x3 r = float1x3(R(1.0), 2, 3);\n"
+        "float3 v = R(float3(1, 2, 3)); float a = mul(v, c); float b = -mul(r, v) * 2 + 1; float1 d = mul(r, v);\n"
+        "return a == 6 && b == -27 && d == 14 && mul(v, c).x == 6 && mul(r, v)[0] == 14 && (mul(v, c) + mul(r, v)).x == 20;"},
     {"IntVectorComparisons", "int3 a = int3(RI(1), RI(2), RI(3));\n"
         "return all((a < 2) == bool3(true, false, false)) && all((a != 2) == bool3(true, false, true)) && all(a >= 1);"},
     {"HalfMatrices", "half2x2 m = R(half2x2(1, 2, 3, 4)); return (m * m)[1][1] == 16 && mul(m, m)[0][0] == 7 && (m / 2)[0][1] == 1;"},
@@ -474,6 +477,12 @@ const FaultCase kFaultCases[] = {
      "X3000",
      "cannot implicitly convert from 'float2x3' to a vector; only a matrix of one row or one column converts to one "
      "of as many elements"},
+    {"OneValueProductAsAVector",
+     "bool runTest() {\n  float3x1 c = float3x1(1, 1, 1);\n  float3 v = float3(1, 2, 3);\n  return all(mul(v, c) == "
+     "6); }\n",
+     4, "X3000",
+     "the mul() of a vector and a matrix of one row or one column is a single value here; take it as a scalar "
+     "('float r = mul(...);') or its .x"},
     // The harness declares `bool runTest();` and includes the test: what the
     // test fails to define is its fault, never a line of the harness.
     {"TestFunctionMissing", "// nothing but a comment\n\nfloat helper() { return 1; }\n", 1, "X3000",
