@@ -101,6 +101,8 @@ public:
         if (visit != EvPostVisit) return true;
         const bool statements = node->getOp() == EOpSequence;
         for (TIntermNode*& child : node->getSequence())
+            if (TIntermLoop* loop = child ? child->getAsLoopNode() : nullptr) child = handleLoop(loop);
+        for (TIntermNode*& child : node->getSequence())
             if (TIntermTyped* typed = child ? child->getAsTyped() : nullptr) {
                 child = handle(typed, statements);
                 if (!statements) checkUse(node, child->getAsTyped());
@@ -129,6 +131,26 @@ public:
     std::vector<TreeFault> faults;
 
 private:
+    // A loop's test and step are its own children, which it has no setters
+    // for: a loop whose test or step is rewritten is built again.
+    TIntermNode* handleLoop(TIntermLoop* loop) {
+        TIntermTyped* test = loop->getTest() ? handle(loop->getTest()) : nullptr;
+        TIntermTyped* terminal = loop->getTerminal() ? handle(loop->getTerminal(), true) : nullptr;
+        checkUse(loop, test);
+        if (test == loop->getTest() && terminal == loop->getTerminal()) return loop;
+        TIntermLoop* rebuilt = new TIntermLoop(loop->getBody(), test, terminal, loop->testFirst());
+        rebuilt->setLoc(loop->getLoc());
+        if (loop->getUnroll()) rebuilt->setUnroll();
+        if (loop->getDontUnroll()) rebuilt->setDontUnroll();
+        rebuilt->setLoopDependency(loop->getLoopDependency());
+        rebuilt->setMinIterations(loop->getMinIterations());
+        rebuilt->setMaxIterations(loop->getMaxIterations());
+        rebuilt->setIterationMultiple(loop->getIterationMultiple());
+        rebuilt->setPeelCount(loop->getPeelCount());
+        rebuilt->setPartialCount(loop->getPartialCount());
+        return rebuilt;
+    }
+
     // `node` with its padding kept zero and its shape recorded; `statement`
     // when its value is not used.
     TIntermTyped* handle(TIntermTyped* node, bool statement = false) {

@@ -204,6 +204,10 @@ const Check kChecks[] = {
     {"OneRowOrColumnMulWithVectors", "float3x1 c = float3x1(1, 1, R(1.0)); float1x3 r = float1x3(R(1.0), 2, 3);\n"
         "float3 v = R(float3(1, 2, 3)); float a = mul(v, c); float b = -mul(r, v) * 2 + 1; float1 d = mul(r, v);\n"
         "return a == 6 && b == -27 && d == 14 && mul(v, c).x == 6 && mul(r, v)[0] == 14 && (mul(v, c) + mul(r, v)).x == 20;"},
+    {"OneRowOrColumnInLoops", "float1x1 w = float1x1(R(3.0)); int n = 0; while (all(w)) { w -= 1; n++; }\n"
+        "float3x1 d = float3x1(R(1.0), 2, 3); int k = 0; do { d /= d; k++; } while (any(d - 1) && k < 5);\n"
+        "float1x3 s = float1x3(0, 0, R(1.0)); for (int i = 0; i < 3; s += 1) ++i;\n"
+        "return n == 3 && k == 1 && !any(s - float1x3(3, 3, 4));"},
     {"IntVectorComparisons", "int3 a = int3(RI(1), RI(2), RI(3));\n"
         "return all((a < 2) == bool3(true, false, false)) && all((a != 2) == bool3(true, false, true)) && all(a >= 1);"},
     {"HalfMatrices", "half2x2 m = R(half2x2(1, 2, 3, 4)); return (m * m)[1][1] == 16 && mul(m, m)[0][0] == 7 && (m / 2)[0][1] == 1;"},
