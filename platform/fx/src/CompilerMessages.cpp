@@ -436,6 +436,13 @@ void MessageMapper::addDriverLog(const std::string& log, const std::vector<int>&
             diagnostic.text = d3d ? "'" + name + "': intrinsic function not supported in this profile"
                                   : "function \"" + name + "\" not supported in this profile";
         }
+        // glslang writes clip() as a conditional discard: on a line that
+        // calls clip and has no discard of its own, the driver's discard is
+        // that call, which a vertex program cannot make either.
+        if (startsWith(diagnostic.text, "`discard'") && columnOf("discard", outputLine) == 0 &&
+            columnOf("clip", outputLine) > 0)
+            diagnostic.text = d3d ? "'clip': intrinsic function not supported in this profile"
+                                  : "function \"clip\" not supported in this profile";
         // A quoted name gives the column of its use on that line.
         size_t open = diagnostic.text.find_first_of("'`");
         size_t close = open == std::string::npos ? open : diagnostic.text.find('\'', open + 1);

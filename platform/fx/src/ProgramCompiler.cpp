@@ -2,6 +2,7 @@
 
 #include "CompileArguments.h"
 #include "CompilerMessages.h"
+#include "DiscardStatements.h"
 #include "ElementwiseProducts.h"
 #include "FlatInitializers.h"
 #include "FunctionLines.h"
@@ -114,6 +115,7 @@ public:
             findRepeatedTargets(*program.getIntermediate(language), MessageMapper::textName());
         if (faults.empty()) {
             correctTree(*program.getIntermediate(language), source_, MessageMapper::textName(), unitMatrices_);
+            keepStatementsAfterDiscard(*program.getIntermediate(language));
             faults = findUntranslatable(*program.getIntermediate(language), MessageMapper::textName());
         }
         for (const TreeFault& fault : faults) {
@@ -148,6 +150,10 @@ public:
             glslOptions.es = false;
             glslOptions.enable_420pack_extension = false;
             glslOptions.emit_uniform_buffer_as_plain_uniforms = true;
+            // HLSL and Cg give a `static` variable declared without an
+            // initialiser the value zero; GLSL leaves globals and locals
+            // undefined, and llvmpipe reads whatever the register held.
+            glslOptions.force_zero_initialized_variables = true;
             // The source line of each statement, so that the GL driver's
             // messages can be traced back; taken out again below.
             glslOptions.emit_line_directives = true;
