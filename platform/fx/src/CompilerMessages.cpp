@@ -1,6 +1,7 @@
 #include "CompilerMessages.h"
 
 #include "GlslLines.h"
+#include "UserMainFunction.h"
 
 #include <algorithm>
 #include <cctype>
@@ -313,10 +314,8 @@ void MessageMapper::addGlslangLog(const std::string& log, std::vector<Diagnostic
                 message = trim(rest.substr(close + 4));
             }
         }
-        // glslang calls the entry "main" once it has found it, unless the
-        // program has a function of that name itself.
-        if (token == "main" && !entry_.empty() && lineNaming("main", true) == 0 && lineNaming("main", false) == 0)
-            token = entry_;
+        // glslang calls the entry by its own name once it has found it.
+        if (token == kGlslangEntryName && !entry_.empty()) token = entry_;
         if (contains(message, "redefinition") || contains(message, "already has a body"))
             outputLine = clashingDefinition(token, outputLine);
         Diagnostic diagnostic = at(outputLine);
@@ -346,7 +345,7 @@ const std::pair<const char*, const char*> kSourceNames[] = {
     {"bvec4", "bool4"},       {"mat2", "float2x2"},   {"mat3", "float3x3"},   {"mat4", "float4x4"},
     {"mat2x2", "float2x2"},   {"mat2x3", "float2x3"}, {"mat2x4", "float2x4"}, {"mat3x2", "float3x2"},
     {"mat3x3", "float3x3"},   {"mat3x4", "float3x4"}, {"mat4x2", "float4x2"}, {"mat4x3", "float4x3"},
-    {"mat4x4", "float4x4"},
+    {"mat4x4", "float4x4"},   {"_fxUserMain", "main"},
 };
 
 bool isWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }

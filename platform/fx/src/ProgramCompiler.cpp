@@ -16,6 +16,7 @@
 #include "StageIo.h"
 #include "TreeCorrections.h"
 #include "UnitMatrixTypes.h"
+#include "UserMainFunction.h"
 
 #include <glslang/Public/ResourceLimits.h>
 #include <glslang/Public/ShaderLang.h>
@@ -116,6 +117,7 @@ public:
         if (faults.empty()) {
             correctTree(*program.getIntermediate(language), source_, MessageMapper::textName(), unitMatrices_);
             keepStatementsAfterDiscard(*program.getIntermediate(language));
+            renameUserMainFunctions(*program.getIntermediate(language));
             faults = findUntranslatable(*program.getIntermediate(language), MessageMapper::textName());
         }
         for (const TreeFault& fault : faults) {
@@ -231,7 +233,8 @@ private:
         const int length = static_cast<int>(source_.size());
         const char* name = MessageMapper::textName();
         shader->setStringsWithLengthsAndNames(&text, &length, &name, 1);
-        shader->setEntryPoint("main");
+        // Not "main": a function of the program may have that name.
+        shader->setEntryPoint(kGlslangEntryName);
         shader->setSourceEntryPoint(request_.entry.c_str());
         shader->setEnvInput(glslang::EShSourceHlsl, language, glslang::EShClientOpenGL, 100);
         shader->setEnvClient(glslang::EShClientOpenGL, glslang::EShTargetOpenGL_450);
