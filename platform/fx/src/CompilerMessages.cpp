@@ -338,13 +338,13 @@ namespace {
 // so that a driver's message names what the source wrote. The translation
 // keeps a logical row of a matrix as a GLSL column, so matCxR is floatCxR.
 const std::pair<const char*, const char*> kSourceNames[] = {
-    {"dFdx", "ddx"},          {"dFdy", "ddy"},        {"mix", "lerp"},        {"fract", "frac"},
-    {"inversesqrt", "rsqrt"}, {"vec2", "float2"},     {"vec3", "float3"},     {"vec4", "float4"},
-    {"ivec2", "int2"},        {"ivec3", "int3"},      {"ivec4", "int4"},      {"uvec2", "uint2"},
-    {"uvec3", "uint3"},       {"uvec4", "uint4"},     {"bvec2", "bool2"},     {"bvec3", "bool3"},
-    {"bvec4", "bool4"},       {"mat2", "float2x2"},   {"mat3", "float3x3"},   {"mat4", "float4x4"},
-    {"mat2x2", "float2x2"},   {"mat2x3", "float2x3"}, {"mat2x4", "float2x4"}, {"mat3x2", "float3x2"},
-    {"mat3x3", "float3x3"},   {"mat3x4", "float3x4"}, {"mat4x2", "float4x2"}, {"mat4x3", "float4x3"},
+    {"dFdx", "ddx"},          {"dFdy", "ddy"},         {"mix", "lerp"},        {"fract", "frac"},
+    {"inversesqrt", "rsqrt"}, {"vec2", "float2"},      {"vec3", "float3"},     {"vec4", "float4"},
+    {"ivec2", "int2"},        {"ivec3", "int3"},       {"ivec4", "int4"},      {"uvec2", "uint2"},
+    {"uvec3", "uint3"},       {"uvec4", "uint4"},      {"bvec2", "bool2"},     {"bvec3", "bool3"},
+    {"bvec4", "bool4"},       {"mat2", "float2x2"},    {"mat3", "float3x3"},   {"mat4", "float4x4"},
+    {"mat2x2", "float2x2"},   {"mat2x3", "float2x3"},  {"mat2x4", "float2x4"}, {"mat3x2", "float3x2"},
+    {"mat3x3", "float3x3"},   {"mat3x4", "float3x4"},  {"mat4x2", "float4x2"}, {"mat4x3", "float4x3"},
     {"mat4x4", "float4x4"},   {"_fxUserMain", "main"},
 };
 

@@ -11,7 +11,8 @@ using namespace glslang;
 
 class DiscardWrapper : public TIntermTraverser {
 public:
-    explicit DiscardWrapper(TIntermediate& intermediate) : TIntermTraverser(true, false, false), intermediate_(intermediate) {}
+    explicit DiscardWrapper(TIntermediate& intermediate)
+        : TIntermTraverser(true, false, false), intermediate_(intermediate) {}
 
     bool visitAggregate(TVisit, TIntermAggregate* node) override {
         if (node->getOp() != EOpSequence) return true;

@@ -279,8 +279,7 @@ void EffectParser::sizeUnsizedParameter(size_t open, size_t end, size_t elements
     const std::string size = "[" + std::to_string(elements) + "]";
     const size_t from = tokens_[open].offset;
     const size_t to = tokens_[end - 1].endOffset;
-    if (to > out_.hlsl.size() || to - from < size.size() ||
-        out_.hlsl.find('\n', from) < from + size.size()) {
+    if (to > out_.hlsl.size() || to - from < size.size() || out_.hlsl.find('\n', from) < from + size.size()) {
         return; // no room: glslang's reading stands
     }
     blank(from, to);
@@ -397,7 +396,8 @@ void EffectParser::parseVariables(size_t start, const Modifiers& modifiers, cons
                 if (type.rows * type.columns > 0) parameter.arraySize /= type.rows * type.columns;
                 if (isParameter) sizeUnsizedParameter(firstDimension, at_, defaults.size() / perElement);
             } else if (isParameter || !hasInitializer) {
-                error(MessageKind::SyntaxError, tokens_[firstDimension], "array size must be a positive integer constant");
+                error(MessageKind::SyntaxError, tokens_[firstDimension],
+                      "array size must be a positive integer constant");
             }
         }
         if (!variables_.insert(name).second) {

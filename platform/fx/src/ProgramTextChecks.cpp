@@ -236,8 +236,8 @@ private:
         report(MessageKind::SyntaxError, tokens_[name],
                (d3d ? "'" + tokens_[name].text + "': initializer does not match type"
                     : "initializer of \"" + tokens_[name].text + "\" does not match its type") +
-                   "; " + std::to_string(numbers) + " numbers do not fill " + what + " of type " + quote +
-                   type.text + quote + " (" + std::to_string(components) + " components each)");
+                   "; " + std::to_string(numbers) + " numbers do not fill " + what + " of type " + quote + type.text +
+                   quote + " (" + std::to_string(components) + " components each)");
     }
 
     // glslang splits a write through a matrix swizzle into one write per
