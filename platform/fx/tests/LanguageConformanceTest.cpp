@@ -271,6 +271,11 @@ const Check kChecks[] = {
     {"StaticLocalsStartAtZero", "static float t; static float4 v; static float a[3]; static int i; static bool b;\n"
         "static float2x2 m; t += R(1.0);\n"
         "return t == 1 && all(v == 0) && a[2] == 0 && i == 0 && !b && m[1][1] == 0;"},
+    // A scalar cast to a matrix fills every element, also an integer or bool constant.
+    {"ScalarCastToMatrix", "float2x2 a = (float2x2)RI(2); float3x3 b = (float3x3)RB(true); float2x3 c = (float2x3)RI(-3);\n"
+        "float4x4 z = (float4x4)RI(0); float2x2 f = (float2x2)R(1.5); float2x2 u = (float2x2)2u;\n"
+        "return a[0][1] == 2 && a[1][0] == 2 && a[1][1] == 2 && b[2][0] == 1 && b[1][1] == 1 && c[1][2] == -3 && c[0][1] == -3\n"
+        "    && z[3][3] == 0 && f[1][0] == 1.5 && u[0][1] == 2;"},
     {"MatrixFormsOfTheLibrary", "float2x2 m = R(float2x2(-1.5, 4, 0.25, -9));\n"
         "return abs(m)[0][0] == 1.5 && floor(m)[0][0] == -2 && saturate(m)[0][1] == 1 && frac(m)[1][0] == 0.25\n"
         "    && sqrt(abs(m))[1][1] == 3 && max(m, 0)[1][1] == 0 && lerp(m, 0, 1)[0][1] == 0 && sign(m)[1][1] == -1;"},
