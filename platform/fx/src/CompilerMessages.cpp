@@ -401,6 +401,12 @@ bool parseDriverLine(const std::string& line, int& glslLine, bool& isError, std:
 
 } // namespace
 
+std::string MessageMapper::biasedLookupOn(int outputLine) const {
+    for (const char* name : {"tex1Dbias", "tex2Dbias", "tex3Dbias", "texCUBEbias"})
+        if (columnOf(name, outputLine) > 0) return name;
+    return "";
+}
+
 void MessageMapper::addDriverLog(const std::string& log, const std::vector<int>& glslLines,
                                  std::vector<Diagnostic>& diagnostics) const {
     const bool d3d = dialect_ == Dialect::D3D9;
@@ -434,6 +440,14 @@ void MessageMapper::addDriverLog(const std::string& log, const std::vector<int>&
                 diagnostic.text.substr(unknown.size(), diagnostic.text.size() - unknown.size() - 1);
             diagnostic.text = d3d ? "'" + name + "': intrinsic function not supported in this profile"
                                   : "function \"" + name + "\" not supported in this profile";
+        }
+        // A texture lookup with a level-of-detail bias has no vertex form;
+        // the driver names the GLSL call it became, not the source's.
+        if (startsWith(diagnostic.text, "no matching function for call to `texture")) {
+            const std::string name = biasedLookupOn(outputLine);
+            if (!name.empty())
+                diagnostic.text = d3d ? "'" + name + "': intrinsic function not supported in this profile"
+                                      : "function \"" + name + "\" not supported in this profile";
         }
         // glslang writes clip() as a conditional discard: on a line that
         // calls clip and has no discard of its own, the driver's discard is

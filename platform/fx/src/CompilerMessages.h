@@ -62,6 +62,8 @@ public:
 private:
     Diagnostic at(int outputLine) const;
     int columnOf(const std::string& token, int outputLine) const;
+    // The texture lookup with a bias called on that line; empty if none.
+    std::string biasedLookupOn(int outputLine) const;
     void translate(const std::string& token, const std::string& message, Diagnostic& diagnostic) const;
     // The line of the call that "caller calling callee" names; `column` gets
     // its column when known, else 0.
