@@ -14,6 +14,7 @@
 #include "ProgramTranslation.h"
 #include "RemainderCalls.h"
 #include "StageIo.h"
+#include "StaticZeroes.h"
 #include "TreeCorrections.h"
 #include "UnitMatrixTypes.h"
 #include "UserMainFunction.h"
@@ -140,6 +141,7 @@ public:
     }
 
     bool toGlsl(std::vector<uint32_t> spirv, CompiledProgram& out) {
+        zeroPrivateVariables(spirv);
         try {
             spirv_cross::CompilerGLSL compiler(std::move(spirv));
             std::vector<StageVariable> variables;
@@ -152,10 +154,6 @@ public:
             glslOptions.es = false;
             glslOptions.enable_420pack_extension = false;
             glslOptions.emit_uniform_buffer_as_plain_uniforms = true;
-            // HLSL and Cg give a `static` variable declared without an
-            // initialiser the value zero; GLSL leaves globals and locals
-            // undefined, and llvmpipe reads whatever the register held.
-            glslOptions.force_zero_initialized_variables = true;
             // The source line of each statement, so that the GL driver's
             // messages can be traced back; taken out again below.
             glslOptions.emit_line_directives = true;
