@@ -15,6 +15,7 @@
 #include "RemainderCalls.h"
 #include "StageIo.h"
 #include "StaticZeroes.h"
+#include "StructInitializers.h"
 #include "TreeCorrections.h"
 #include "UnitMatrixTypes.h"
 #include "UserMainFunction.h"
@@ -197,6 +198,7 @@ private:
         source_ = text;
         unitMatrices_ = unitMatrixNames(text);
         groupFlatInitializers(source_);
+        groupStructInitializers(source_);
         source_ = padUnitMatrixTypes(source_, effect_.dialect == Dialect::Cg);
         std::unique_ptr<glslang::TShader> parsed;
         const std::string asWritten = source_;

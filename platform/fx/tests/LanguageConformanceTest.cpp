@@ -495,6 +495,15 @@ const char* const kWholeFiles[] = {
     "float g_weights[] = { 0.25, 0.5, 0.25 };\nstatic const float2 g_offsets[] = { -1, 0, 0, 0, 1, 0 };\n"
     "bool runTest() {\n  float s = 0;\n  for (int i = 0; i < 3; i++) s += g_weights[i] * (g_offsets[i].x + 2);\n"
     "  return s == 2 && g_offsets[(int)g_testVector.z].x == 1; }\n",
+    // Flat lists of numbers for structs, arrays of them and their elements.
+    "struct In { float2 uv; float w; };\nstruct Out { In a; float2x2 m; int k; };\n"
+    "struct Light { float3 dir; float intensity; };\n"
+    "static const Light kLights[2] = { 0, 1, 0, 0.5, 1, 0, 0, 0.25 };\n"
+    "bool runTest() {\n  Light l = { 0, 0, 1, 2 };\n  Out o = { 1, 2, 3, 4, 5, 6, 7, 8 };\n"
+    "  Light rows[] = { { 1, 2, 3, 4 }, { 5, 6, 7, 8 } };\n  int i = (int)g_testVector.y;\n"
+    "  return all(l.dir == float3(0, 0, 1)) && l.intensity == 2 && all(o.a.uv == float2(1, 2)) && o.a.w == 3\n"
+    "    && o.m._21 == 6 && o.k == 8 && kLights[i].intensity == 0.25 && kLights[0].dir.y == 1 && rows[i].dir.x == 5; "
+    "}\n",
     // Static globals without initialisers are zero.
     "struct S { float a; float3 b; };\nstatic float s_a; static float4 s_v; static float s_arr[3]; static S s_s;\n"
     "static float2x2 s_m; static int s_i; static bool s_b;\n"
