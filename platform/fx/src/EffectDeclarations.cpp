@@ -394,7 +394,9 @@ void EffectParser::parseVariables(size_t start, const Modifiers& modifiers, cons
             if (!defaults.empty() && perElement > 0 && defaults.size() % perElement == 0) {
                 parameter.arraySize = static_cast<int>(defaults.size());
                 if (type.rows * type.columns > 0) parameter.arraySize /= type.rows * type.columns;
-                if (isParameter) sizeUnsizedParameter(firstDimension, at_, defaults.size() / perElement);
+                // One dimension only: the text from its '[' on is rewritten.
+                if (isParameter && tokens_[firstDimension + 2].is("="))
+                    sizeUnsizedParameter(firstDimension, at_, defaults.size() / perElement);
             } else if (isParameter || !hasInitializer) {
                 error(MessageKind::SyntaxError, tokens_[firstDimension],
                       "array size must be a positive integer constant");
