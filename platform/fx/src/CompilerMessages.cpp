@@ -493,6 +493,15 @@ void MessageMapper::addErrorAt(int outputLine, const std::string& text, std::vec
     appendUnique(diagnostics, diagnostic);
 }
 
+void MessageMapper::addTargetErrorAt(int outputLine, const std::string& text, std::vector<Diagnostic>& diagnostics,
+                                     int column) const {
+    Diagnostic diagnostic = at(outputLine);
+    if (column > 0) diagnostic.column = column;
+    diagnostic.code = dialect_ == Dialect::D3D9 ? "X4532" : "C3004";
+    diagnostic.text = text;
+    appendUnique(diagnostics, diagnostic);
+}
+
 void appendUnique(std::vector<Diagnostic>& diagnostics, const Diagnostic& diagnostic) {
     for (const Diagnostic& existing : diagnostics) {
         if (existing.file == diagnostic.file && existing.line == diagnostic.line &&

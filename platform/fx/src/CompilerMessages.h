@@ -53,6 +53,10 @@ public:
     // One message about the program as a whole, at programLine().
     void addProgramError(const std::string& text, std::vector<Diagnostic>& diagnostics) const;
     // One message at an output line of the combined text.
+    // An error of what the target cannot run (as the driver's are), at an
+    // output line and, when known, a column.
+    void addTargetErrorAt(int outputLine, const std::string& text, std::vector<Diagnostic>& diagnostics,
+                          int column = 0) const;
     void addErrorAt(int outputLine, const std::string& text, std::vector<Diagnostic>& diagnostics,
                     int column = 0) const;
 
