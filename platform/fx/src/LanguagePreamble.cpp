@@ -75,6 +75,17 @@ std::string anyAllFunctions() {
                 text += (i ? joins[f] : "") + std::string(reduce) + "(x[" + std::to_string(i) + "] != 0)";
             text += "; }\n";
         }
+        // A comparison of two matrices has, to glslang's overload
+        // resolution, a type of its own that converts to any matrix; one bool
+        // matrix form takes it (NonFloatMatrices.h gives it its meaning).
+        // glslang converts no matrix to another element type in a call, so
+        // int and uint matrices have their own forms; more bool ones would
+        // make that call ambiguous.
+        text += "bool " + name + "(bool4x4 x) { return " + name + "((float4x4)x); }\n";
+        for (const char* element : {"int", "uint"})
+            for (const Shape& m : floatMatrixShapes())
+                text += "bool " + name + "(" + element + m.name.substr(5) + " x) { return " + name + "((" + m.name +
+                        ")x); }\n";
     }
     return text;
 }

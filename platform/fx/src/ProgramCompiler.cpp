@@ -9,6 +9,7 @@
 #include "GlslangProcess.h"
 #include "LanguagePreamble.h"
 #include "LoopGuard.h"
+#include "NonFloatMatrices.h"
 #include "ProgramCache.h"
 #include "ProgramTranslation.h"
 #include "RemainderCalls.h"
@@ -112,6 +113,8 @@ public:
         messages_.addGlslangLog(linkLog, diagnostics_);
         std::vector<TreeFault> faults =
             findRepeatedTargets(*program.getIntermediate(language), MessageMapper::textName());
+        if (faults.empty())
+            faults = lowerNonFloatMatrices(*program.getIntermediate(language), MessageMapper::textName());
         if (faults.empty()) {
             correctTree(*program.getIntermediate(language), source_, MessageMapper::textName(), unitMatrices_);
             faults = findUntranslatable(*program.getIntermediate(language), MessageMapper::textName());

@@ -1,0 +1,798 @@
+#include "NonFloatMatrices.h"
+
+#include <glslang/Include/intermediate.h>
+#include <glslang/MachineIndependent/SymbolTable.h>
+#include <glslang/MachineIndependent/localintermediate.h>
+
+#include <functional>
+#include <map>
+#include <set>
+
+namespace fx {
+
+namespace {
+
+using namespace glslang;
+
+bool isNonFloat(TBasicType type) { return type == EbtBool || type == EbtInt || type == EbtUint; }
+
+bool isNonFloatMatrix(const TType& type) { return type.isMatrix() && isNonFloat(type.getBasicType()); }
+
+// Whether a type is, or holds somewhere in its members, a matrix of bool or int.
+bool holdsNonFloatMatrix(const TType& type) {
+    if (isNonFloatMatrix(type)) return true;
+    if (type.isStruct())
+        for (const TTypeLoc& member : *type.getStruct())
+            if (holdsNonFloatMatrix(*member.type)) return true;
+    return false;
+}
+
+// The same type with float in place of every bool or int matrix, members of
+// structures included (a structure's member list is shared by every use, so
+// it changes once for all).
+void toFloatMatrices(TType& type, std::set<const TTypeList*>& doneStructs) {
+    if (isNonFloatMatrix(type)) type.setBasicType(EbtFloat);
+    if (type.isStruct() && doneStructs.insert(type.getStruct()).second)
+        for (const TTypeLoc& member : *type.getStruct()) toFloatMatrices(*member.type, doneStructs);
+}
+
+bool isComparison(TOperator op) {
+    switch (op) {
+    case EOpEqual:
+    case EOpNotEqual:
+    case EOpVectorEqual:
+    case EOpVectorNotEqual:
+    case EOpLessThan:
+    case EOpGreaterThan:
+    case EOpLessThanEqual:
+    case EOpGreaterThanEqual: return true;
+    default: return false;
+    }
+}
+
+bool isAccess(TOperator op) {
+    return op == EOpIndexDirect || op == EOpIndexIndirect || op == EOpVectorSwizzle || op == EOpMatrixSwizzle ||
+           op == EOpIndexDirectStruct;
+}
+
+bool isAssignment(TOperator op) { return op >= EOpAssign && op <= EOpRightShiftAssign; }
+
+// The operator a compound assignment applies.
+TOperator arithmeticOf(TOperator op) {
+    switch (op) {
+    case EOpAddAssign: return EOpAdd;
+    case EOpSubAssign: return EOpSub;
+    case EOpMulAssign:
+    case EOpMatrixTimesScalarAssign: return EOpMul;
+    case EOpDivAssign: return EOpDiv;
+    case EOpModAssign: return EOpMod;
+    default: return EOpNull;
+    }
+}
+
+TOperator toFloatConversion(TBasicType from) {
+    switch (from) {
+    case EbtInt: return EOpConvIntToFloat;
+    case EbtUint: return EOpConvUintToFloat;
+    case EbtBool: return EOpConvBoolToFloat;
+    default: return EOpNull;
+    }
+}
+
+TOperator fromFloatConversion(TBasicType to) {
+    switch (to) {
+    case EbtInt: return EOpConvFloatToInt;
+    case EbtUint: return EOpConvFloatToUint;
+    case EbtBool: return EOpConvFloatToBool;
+    default: return EOpNull;
+    }
+}
+
+// The element type a conversion operator gives, when it converts to one of
+// the types this lowering knows.
+bool conversionTarget(TOperator op, TBasicType& target) {
+    switch (op) {
+    case EOpConvIntToBool:
+    case EOpConvUintToBool:
+    case EOpConvFloatToBool: target = EbtBool; return true;
+    case EOpConvBoolToInt:
+    case EOpConvUintToInt:
+    case EOpConvFloatToInt: target = EbtInt; return true;
+    case EOpConvBoolToUint:
+    case EOpConvIntToUint:
+    case EOpConvFloatToUint: target = EbtUint; return true;
+    case EOpConvBoolToFloat:
+    case EOpConvIntToFloat:
+    case EOpConvUintToFloat: target = EbtFloat; return true;
+    default: return false;
+    }
+}
+
+bool constructsNonFloatMatrix(TOperator op) {
+    return (op >= EOpConstructIMat2x2 && op <= EOpConstructBMat4x4);
+}
+
+TBasicType constructedElement(TOperator op) {
+    if (op >= EOpConstructBMat2x2) return EbtBool;
+    if (op >= EOpConstructUMat2x2) return EbtUint;
+    return EbtInt;
+}
+
+// True when evaluating `node` twice gives the same value and changes nothing.
+bool isPure(TIntermNode* node) {
+    if (node == nullptr) return false;
+    if (node->getAsSymbolNode() || node->getAsConstantUnion()) return true;
+    if (TIntermBinary* binary = node->getAsBinaryNode())
+        return !binary->modifiesState() && isPure(binary->getLeft()) && isPure(binary->getRight());
+    if (TIntermUnary* unary = node->getAsUnaryNode()) return !unary->modifiesState() && isPure(unary->getOperand());
+    if (TIntermAggregate* aggregate = node->getAsAggregate()) {
+        if (aggregate->getOp() == EOpFunctionCall || aggregate->modifiesState()) return false;
+        for (TIntermNode* child : aggregate->getSequence())
+            if (!isPure(child)) return false;
+        return true;
+    }
+    return false;
+}
+
+long long largestSymbolId(TIntermNode* root) {
+    struct Finder : TIntermTraverser {
+        long long largest = 0;
+        void visitSymbol(TIntermSymbol* symbol) override {
+            if (symbol->getId() > largest) largest = symbol->getId();
+        }
+    } finder;
+    root->traverse(&finder);
+    return finder.largest;
+}
+
+class Lowering : public TIntermTraverser {
+public:
+    Lowering(TIntermediate& intermediate, const std::string& textName, long long firstTemporaryId)
+        : TIntermTraverser(true, false, true), intermediate_(intermediate), textName_(textName),
+          nextId_(firstTemporaryId) {}
+
+    std::vector<TreeFault> faults;
+
+    // Children are lowered when their parent is left, so each step sees its
+    // operands lowered already.
+    bool visitBinary(TVisit visit, TIntermBinary* node) override {
+        if (visit != EvPostVisit) return true;
+        node->setLeft(lower(node->getLeft()));
+        node->setRight(lower(node->getRight()));
+        return true;
+    }
+    bool visitUnary(TVisit visit, TIntermUnary* node) override {
+        if (visit == EvPostVisit) node->setOperand(lower(node->getOperand()));
+        return true;
+    }
+    bool visitAggregate(TVisit visit, TIntermAggregate* node) override {
+        if (node->getOp() == EOpFunction) {
+            inFunction_ = visit == EvPreVisit;
+            std::set<const TTypeList*> done;
+            toFloatMatrices(node->getWritableType(), done);
+        }
+        if (visit != EvPostVisit) return true;
+        for (TIntermNode*& child : node->getSequence())
+            if (TIntermTyped* typed = child ? child->getAsTyped() : nullptr) child = lower(typed);
+        return true;
+    }
+    bool visitSelection(TVisit visit, TIntermSelection* node) override {
+        if (visit != EvPostVisit) return true;
+        node->setCondition(valueOf(lower(node->getCondition())));
+        const bool keepsMatrix = isNonFloatMatrix(node->getType()) || node->getType().isMatrix();
+        if (TIntermTyped* block = node->getTrueBlock() ? node->getTrueBlock()->getAsTyped() : nullptr)
+            node->setTrueBlock(keepsMatrix ? lower(block) : valueOf(lower(block)));
+        if (TIntermTyped* block = node->getFalseBlock() ? node->getFalseBlock()->getAsTyped() : nullptr)
+            node->setFalseBlock(keepsMatrix ? lower(block) : valueOf(lower(block)));
+        return true;
+    }
+    bool visitBranch(TVisit visit, TIntermBranch* node) override {
+        if (visit != EvPostVisit || node->getExpression() == nullptr) return true;
+        TIntermTyped* value = lower(node->getExpression());
+        node->setExpression(value->getType().isMatrix() && !scalarUse_.count(value) ? value : valueOf(value));
+        return true;
+    }
+    bool visitLoop(TVisit visit, TIntermLoop* node) override {
+        if (visit == EvPostVisit) {
+            inPlace(node->getTest());
+            inPlace(node->getTerminal());
+        }
+        return true;
+    }
+    bool visitSwitch(TVisit visit, TIntermSwitch* node) override {
+        if (visit == EvPostVisit && node->getCondition()) inPlace(node->getCondition()->getAsTyped());
+        return true;
+    }
+
+private:
+    // A loop's test and terminal and a switch's value cannot be replaced: a
+    // call there is rewritten where it stands, anything else that would
+    // change is refused.
+    void inPlace(TIntermTyped* node) {
+        if (node == nullptr) return;
+        TIntermTyped* lowered = valueOf(lower(node));
+        if (lowered == node) return;
+        TIntermAggregate* aggregate = node->getAsAggregate();
+        if (aggregate != nullptr && !node->getType().isMatrix() && !node->getType().isStruct() &&
+            !node->getType().isArray()) {
+            aggregate->setOperator(intermediate_.mapTypeToConstructorOp(node->getType()));
+            aggregate->getSequence().clear();
+            aggregate->getSequence().push_back(lowered);
+            return;
+        }
+        fault(node->getLoc(), "this use of a matrix of bool or int is not supported here");
+    }
+
+    void fault(const TSourceLoc& loc, const std::string& text) {
+        const int line = loc.name != nullptr && *loc.name == textName_.c_str() ? loc.line : 0;
+        for (const TreeFault& earlier : faults)
+            if (earlier.line == line) return;
+        faults.push_back({line, text});
+    }
+
+    // ---- what a lowered value means ----
+
+    // The element type a float value stands for (bool, int or uint), or
+    // float when it is an ordinary float value.
+    TBasicType kindOf(TIntermTyped* node) const {
+        auto found = kind_.find(node);
+        if (found != kind_.end()) return found->second;
+        return node->getBasicType();
+    }
+    bool isLowered(TIntermTyped* node) const { return kind_.count(node) != 0; }
+
+    TIntermTyped* marked(TIntermTyped* node, TBasicType kind) {
+        if (isNonFloat(kind)) kind_[node] = kind;
+        produced_.insert(node);
+        return node;
+    }
+
+    // A new node that is `node` as an ordinary float value.
+    TIntermTyped* plainFloat(TIntermTyped* node) {
+        if (!isLowered(node)) return node;
+        TType type;
+        type.shallowCopy(node->getType());
+        type.getQualifier().makeTemporary();
+        TIntermAggregate* copy = new TIntermAggregate(intermediate_.mapTypeToConstructorOp(type));
+        copy->getSequence().push_back(node);
+        copy->setType(type);
+        copy->setLoc(node->getLoc());
+        produced_.insert(copy);
+        return copy;
+    }
+
+    // The value of the type the program wrote: a row or element of a lowered
+    // matrix converted back; a comparison of matrices used where one bool is
+    // expected gives its first element, as HLSL converts a matrix to a scalar.
+    TIntermTyped* valueOf(TIntermTyped* node) {
+        if (node == nullptr || !isLowered(node)) return node;
+        const TBasicType kind = kindOf(node);
+        TIntermTyped* value = node;
+        if (node->getType().isMatrix()) {
+            if (!scalarUse_.count(node)) return node;
+            value = element(node, 0, 0);
+        }
+        TType type(kind, EvqTemporary, value->getType().getVectorSize());
+        TIntermTyped* converted = intermediate_.addUnaryNode(fromFloatConversion(kind), value, node->getLoc(), type);
+        produced_.insert(converted);
+        return converted;
+    }
+
+    // ---- building blocks ----
+
+    TIntermTyped* column(TIntermTyped* matrix, int index) {
+        const TSourceLoc& loc = matrix->getLoc();
+        TIntermTyped* line =
+            intermediate_.addIndex(EOpIndexDirect, matrix, intermediate_.addConstantUnion(index, loc), loc);
+        line->setType(TType(EbtFloat, EvqTemporary, matrix->getType().getMatrixRows()));
+        return line;
+    }
+
+    TIntermTyped* element(TIntermTyped* matrix, int col, int row) {
+        const TSourceLoc& loc = matrix->getLoc();
+        TIntermTyped* value =
+            intermediate_.addIndex(EOpIndexDirect, column(matrix, col), intermediate_.addConstantUnion(row, loc), loc);
+        value->setType(TType(EbtFloat, EvqTemporary));
+        return value;
+    }
+
+    TIntermTyped* floatVector(TIntermTyped* scalar, int size) {
+        TIntermAggregate* vector = new TIntermAggregate(static_cast<TOperator>(EOpConstructVec2 + size - 2));
+        vector->getSequence().push_back(scalar);
+        vector->setType(TType(EbtFloat, EvqTemporary, size));
+        vector->setLoc(scalar->getLoc());
+        return vector;
+    }
+
+    TIntermTyped* unary(TOperator op, TIntermTyped* operand, const TType& type) {
+        return intermediate_.addUnaryNode(op, operand, operand->getLoc(), type);
+    }
+
+    TIntermTyped* binary(TOperator op, TIntermTyped* left, TIntermTyped* right, const TType& type) {
+        TIntermBinary* node = new TIntermBinary(op);
+        node->setLeft(left);
+        node->setRight(right);
+        node->setType(type);
+        node->setLoc(left->getLoc());
+        return node;
+    }
+
+    // `value` read once: itself when reading it again changes nothing, else
+    // a temporary assigned first (`prefix`, to be put before the use).
+    TIntermTyped* once(TIntermTyped* value, TIntermTyped*& prefix) {
+        if (isPure(value) || !inFunction_) return value;
+        TType type;
+        type.shallowCopy(value->getType());
+        type.getQualifier().makeTemporary();
+        TVariable* variable = new TVariable(NewPoolTString(("_fxMatrixValue" + std::to_string(nextId_)).c_str()), type);
+        variable->setUniqueId(nextId_++);
+        TIntermSymbol* store = intermediate_.addSymbol(*variable, value->getLoc());
+        TIntermTyped* assign = binary(EOpAssign, store, value, type);
+        prefix = prefix ? intermediate_.addComma(prefix, assign, value->getLoc()) : assign;
+        return intermediate_.addSymbol(*variable, value->getLoc());
+    }
+
+    TIntermTyped* withPrefix(TIntermTyped* prefix, TIntermTyped* value) {
+        if (prefix == nullptr) return value;
+        TIntermTyped* comma = intermediate_.addComma(prefix, value, value->getLoc());
+        comma->setType(value->getType());
+        return comma;
+    }
+
+    // The matrix whose column i is make(i), of `type`'s shape in float.
+    TIntermTyped* columnWise(const TType& type, const TSourceLoc& loc, const std::function<TIntermTyped*(int)>& make) {
+        TType floatType(EbtFloat, EvqTemporary, 0, type.getMatrixCols(), type.getMatrixRows());
+        TIntermAggregate* matrix = new TIntermAggregate(intermediate_.mapTypeToConstructorOp(floatType));
+        for (int i = 0; i < type.getMatrixCols(); ++i) matrix->getSequence().push_back(make(i));
+        matrix->setType(floatType);
+        matrix->setLoc(loc);
+        return matrix;
+    }
+
+    // A float vector holding `kind`'s values exactly: whole numbers for int
+    // and uint (truncated toward zero), 0 and 1 for bool.
+    TIntermTyped* canonicalVector(TIntermTyped* floats, TBasicType kind) {
+        const TType& type = floats->getType();
+        const int size = type.getVectorSize();
+        TType floatType(EbtFloat, EvqTemporary, size);
+        if (kind == EbtFloat) return floats;
+        if (kind == EbtBool) {
+            TType boolType(EbtBool, EvqTemporary, size);
+            return unary(EOpConvBoolToFloat, unary(EOpConvFloatToBool, floats, boolType), floatType);
+        }
+        return unary(EOpTrunc, floats, floatType);
+    }
+
+    // `value` (of any element type, lowered or not) as the float form of a
+    // value of element type `kind`.
+    TIntermTyped* canonical(TIntermTyped* value, TBasicType kind) {
+        const TBasicType from = kindOf(value);
+        if (from == kind && (isLowered(value) || kind == EbtFloat)) return value;
+        const bool alreadyWhole = from == EbtBool || from == EbtInt || from == EbtUint;
+        if (kind == EbtFloat || ((kind == EbtInt || kind == EbtUint) && alreadyWhole))
+            return marked(isLowered(value) ? plainFloat(value) : toFloat(value), kind);
+        TIntermTyped* floats = isLowered(value) ? value : toFloat(value);
+        if (!floats->getType().isMatrix()) return marked(canonicalVector(floats, kind), kind);
+        TIntermTyped* prefix = nullptr;
+        TIntermTyped* matrix = once(floats, prefix);
+        TIntermTyped* result = columnWise(floats->getType(), value->getLoc(),
+                                          [&](int i) { return canonicalVector(column(matrix, i), kind); });
+        return marked(withPrefix(prefix, result), kind);
+    }
+
+    // An unlowered value as float: bool, int and uint scalars and vectors
+    // converted; floats as they are.
+    TIntermTyped* toFloat(TIntermTyped* value) {
+        const TBasicType from = value->getBasicType();
+        if (!isNonFloat(from) || value->getType().isMatrix()) return value;
+        TType type(EbtFloat, EvqTemporary, value->getType().getVectorSize());
+        return unary(toFloatConversion(from), value, type);
+    }
+
+    // An operand of a lowered operation, as float.
+    TIntermTyped* operand(TIntermTyped* value) { return isLowered(value) ? value : toFloat(valueOf(value)); }
+
+    void retype(TIntermTyped* node) {
+        std::set<const TTypeList*> done;
+        toFloatMatrices(node->getWritableType(), done);
+        if (!node->getType().isMatrix() && isNonFloat(node->getBasicType())) node->getWritableType().setBasicType(EbtFloat);
+    }
+
+    // ---- the lowering of one node whose children are lowered ----
+
+    TIntermTyped* lower(TIntermTyped* node) {
+        if (node == nullptr || produced_.count(node)) return node;
+        auto done = lowered_.find(node);
+        if (done != lowered_.end()) return done->second;
+        TIntermTyped* result = lowerOnce(node);
+        lowered_[node] = result;
+        produced_.insert(result);
+        return result;
+    }
+
+    TIntermTyped* lowerOnce(TIntermTyped* node) {
+        if (TIntermSymbol* symbol = node->getAsSymbolNode()) return lowerSymbol(symbol);
+        if (TIntermConstantUnion* constant = node->getAsConstantUnion()) return lowerConstant(constant);
+        if (TIntermBinary* binaryNode = node->getAsBinaryNode()) return lowerBinary(binaryNode);
+        if (TIntermUnary* unaryNode = node->getAsUnaryNode()) return lowerUnary(unaryNode);
+        if (TIntermAggregate* aggregate = node->getAsAggregate()) return lowerAggregate(aggregate);
+        if (TIntermSelection* selection = node->getAsSelectionNode()) {
+            if (isNonFloatMatrix(selection->getType())) {
+                const TBasicType kind = selection->getBasicType();
+                retype(selection);
+                return marked(selection, kind);
+            }
+        }
+        return node;
+    }
+
+    TIntermTyped* lowerSymbol(TIntermSymbol* symbol) {
+        if (!holdsNonFloatMatrix(symbol->getType())) return symbol;
+        const TStorageQualifier storage = symbol->getQualifier().storage;
+        if (storage != EvqTemporary && storage != EvqGlobal && storage != EvqIn && storage != EvqOut &&
+            storage != EvqInOut && storage != EvqConstReadOnly && storage != EvqConst) {
+            fault(symbol->getLoc(), storage == EvqUniform || storage == EvqBuffer
+                                        ? "uniform parameters holding matrices of bool or int are not supported; "
+                                          "declare them as float matrices"
+                                        : "shader inputs and outputs holding matrices of bool or int are not "
+                                          "supported; declare them as float matrices");
+            return symbol;
+        }
+        const TBasicType kind = symbol->getBasicType();
+        retype(symbol);
+        return symbol->getType().isMatrix() ? marked(symbol, kind) : symbol;
+    }
+
+    TIntermTyped* lowerConstant(TIntermConstantUnion* constant) {
+        if (!isNonFloatMatrix(constant->getType())) return constant;
+        const TBasicType kind = constant->getBasicType();
+        const TConstUnionArray& values = constant->getConstArray();
+        TConstUnionArray floats(values.size());
+        for (int i = 0; i < values.size(); ++i) {
+            double value = 0;
+            switch (kind) {
+            case EbtBool: value = values[i].getBConst() ? 1 : 0; break;
+            case EbtInt: value = values[i].getIConst(); break;
+            default: value = values[i].getUConst(); break;
+            }
+            floats[i].setDConst(value);
+        }
+        TType type;
+        type.shallowCopy(constant->getType());
+        type.setBasicType(EbtFloat);
+        return marked(intermediate_.addConstantUnion(floats, type, constant->getLoc()), kind);
+    }
+
+    TIntermTyped* lowerBinary(TIntermBinary* node) {
+        TIntermTyped* left = node->getLeft();
+        TIntermTyped* right = node->getRight();
+        const TOperator op = node->getOp();
+        const TBasicType ownKind = node->getBasicType();
+        const bool ownMatrix = isNonFloatMatrix(node->getType());
+        if (isAccess(op)) {
+            if (op != EOpMatrixSwizzle) node->setRight(valueOf(right));
+            if (ownMatrix || isLowered(left)) {
+                const TBasicType kind = isLowered(left) ? kindOf(left) : ownKind;
+                retype(node);
+                return marked(node, kind);
+            }
+            return node;
+        }
+        if (isComparison(op) && (left->getType().isMatrix() || right->getType().isMatrix()))
+            return comparison(node);
+        if (isAssignment(op) && isLowered(left)) return assignment(node);
+        const bool anyLoweredMatrix =
+            (isLowered(left) && left->getType().isMatrix()) || (isLowered(right) && right->getType().isMatrix());
+        if (!ownMatrix && !anyLoweredMatrix) {
+            node->setLeft(valueOf(left));
+            node->setRight(valueOf(right));
+            return node;
+        }
+        if (op == EOpLogicalAnd || op == EOpLogicalOr || op == EOpComma) {
+            if (op == EOpComma && ownMatrix) {
+                retype(node);
+                return marked(node, ownKind);
+            }
+            node->setLeft(valueOf(left));
+            node->setRight(valueOf(right));
+            return node;
+        }
+        node->setLeft(operand(left));
+        node->setRight(operand(right));
+        const TBasicType kind = ownMatrix || isNonFloat(ownKind) ? ownKind : EbtFloat;
+        retype(node);
+        if ((kind == EbtInt || kind == EbtUint) && (op == EOpDiv || op == EOpMod)) return integerQuotient(node, kind);
+        return marked(node, kind);
+    }
+
+    // int / and %: the float quotient truncated toward zero, and x - y * that.
+    TIntermTyped* integerQuotient(TIntermBinary* node, TBasicType kind) {
+        TIntermTyped* prefix = nullptr;
+        TIntermTyped* x = once(node->getLeft(), prefix);
+        TIntermTyped* y = once(node->getRight(), prefix);
+        TIntermTyped* result = quotientOrRemainder(node->getOp(), x, y, node->getType(), node->getLoc());
+        return marked(withPrefix(prefix, result), kind);
+    }
+
+    TIntermTyped* quotientOrRemainder(TOperator op, TIntermTyped* x, TIntermTyped* y, const TType& type,
+                                      const TSourceLoc& loc) {
+        auto part = [&](TIntermTyped* a, TIntermTyped* b, const TType& partType) -> TIntermTyped* {
+            TIntermTyped* quotient = unary(EOpTrunc, binary(EOpDiv, a, b, partType), partType);
+            if (op == EOpDiv) return quotient;
+            return binary(EOpSub, a, binary(EOpMul, b, quotient, partType), partType);
+        };
+        if (!type.isMatrix()) {
+            TType partType;
+            partType.shallowCopy(type);
+            partType.getQualifier().makeTemporary();
+            return part(x, y, partType);
+        }
+        TType columnType(EbtFloat, EvqTemporary, type.getMatrixRows());
+        return columnWise(type, loc, [&](int i) {
+            TIntermTyped* a = x->getType().isMatrix() ? column(x, i) : floatVector(x, type.getMatrixRows());
+            TIntermTyped* b = y->getType().isMatrix() ? column(y, i) : floatVector(y, type.getMatrixRows());
+            return part(a, b, columnType);
+        });
+    }
+
+    // A comparison of matrices: a bool matrix of their shape, element by
+    // element (glslang gives one bool for the whole).
+    TIntermTyped* comparison(TIntermBinary* node) {
+        TIntermTyped* left = operand(node->getLeft());
+        TIntermTyped* right = operand(node->getRight());
+        const TType& shape = left->getType().isMatrix() ? left->getType() : right->getType();
+        if (left->getType().isMatrix() && right->getType().isMatrix() &&
+            (left->getType().getMatrixCols() != right->getType().getMatrixCols() ||
+             left->getType().getMatrixRows() != right->getType().getMatrixRows())) {
+            fault(node->getLoc(), "matrices of different shapes cannot be compared");
+            return node;
+        }
+        TOperator op = node->getOp();
+        if (op == EOpEqual) op = EOpVectorEqual;
+        if (op == EOpNotEqual) op = EOpVectorNotEqual;
+        TIntermTyped* prefix = nullptr;
+        TIntermTyped* a = once(left, prefix);
+        TIntermTyped* b = once(right, prefix);
+        const int size = shape.getMatrixRows();
+        TType boolType(EbtBool, EvqTemporary, size);
+        TType floatType(EbtFloat, EvqTemporary, size);
+        TIntermTyped* result = columnWise(shape, node->getLoc(), [&](int i) {
+            TIntermTyped* x = a->getType().isMatrix() ? column(a, i) : floatVector(a, size);
+            TIntermTyped* y = b->getType().isMatrix() ? column(b, i) : floatVector(b, size);
+            return unary(EOpConvBoolToFloat, binary(op, x, y, boolType), floatType);
+        });
+        result = marked(withPrefix(prefix, result), EbtBool);
+        if (!node->getType().isMatrix()) scalarUse_.insert(result);
+        return result;
+    }
+
+    // A write to a lowered matrix or to a row or element of one: the value
+    // is stored in float form; a compound assignment computes in float and
+    // stores the result as the element type gives it.
+    TIntermTyped* assignment(TIntermBinary* node) {
+        TIntermTyped* target = node->getLeft();
+        const TBasicType kind = kindOf(target);
+        TIntermTyped* value = node->getRight();
+        if (node->getOp() == EOpAssign) {
+            node->setRight(canonical(value, kind));
+            retype(node);
+            return marked(node, kind);
+        }
+        const TOperator op = arithmeticOf(node->getOp());
+        if (op == EOpNull || !isPure(target)) {
+            node->setRight(operand(value));
+            retype(node);
+            if (op == EOpAdd || op == EOpSub || (op == EOpMul && kind != EbtBool && !isLowered(value) &&
+                                                 value->getBasicType() != EbtFloat))
+                return marked(node, kind);
+            fault(node->getLoc(), "this compound assignment to a matrix of bool or int is not supported; "
+                                  "write it as an assignment");
+            return node;
+        }
+        TIntermTyped* prefix = nullptr;
+        TIntermTyped* y = once(operand(value), prefix);
+        TType type;
+        type.shallowCopy(target->getType());
+        type.getQualifier().makeTemporary();
+        TIntermTyped* computed = nullptr;
+        if ((op == EOpDiv || op == EOpMod) && (kind == EbtInt || kind == EbtUint)) {
+            computed = quotientOrRemainder(op, target, y, type, node->getLoc());
+        } else {
+            TOperator applied = op;
+            if (op == EOpMul && type.isMatrix() && y->getType().isMatrix()) applied = EOpMul;
+            else if (op == EOpMul && type.isMatrix()) applied = EOpMatrixTimesScalar;
+            else if (op == EOpMul && y->getType().isVector() && !type.isVector()) applied = EOpVectorTimesScalar;
+            computed = binary(applied, target, y, type);
+        }
+        TIntermTyped* stored = canonical(marked(computed, EbtFloat), kind);
+        TIntermTyped* assign = binary(EOpAssign, target, stored, type);
+        return marked(withPrefix(prefix, assign), kind);
+    }
+
+    TIntermTyped* lowerUnary(TIntermUnary* node) {
+        TIntermTyped* value = node->getOperand();
+        const TOperator op = node->getOp();
+        TBasicType target = EbtFloat;
+        if (conversionTarget(op, target) && (value->getType().isMatrix() || node->getType().isMatrix()))
+            return canonical(value, target);
+        if (!isLowered(value) && !isNonFloatMatrix(node->getType())) return node;
+        if (op == EOpLogicalNot && value->getType().isMatrix()) {
+            // 0 and 1 trade places.
+            TType type;
+            type.shallowCopy(value->getType());
+            type.getQualifier().makeTemporary();
+            TIntermTyped* one = intermediate_.addConstantUnion(1.0, EbtFloat, node->getLoc());
+            TIntermTyped* flipped = binary(EOpSub, one, value, type);
+            return marked(flipped, EbtBool);
+        }
+        if (!value->getType().isMatrix() && !isNonFloatMatrix(node->getType())) {
+            if (node->modifiesState()) {
+                retype(node);
+                return marked(node, kindOf(value));
+            }
+            node->setOperand(valueOf(value));
+            return node;
+        }
+        const TBasicType kind = isNonFloatMatrix(node->getType()) ? node->getBasicType() : EbtFloat;
+        node->setOperand(operand(value));
+        retype(node);
+        return marked(node, kind);
+    }
+
+    bool isAnyOrAll(TIntermAggregate* call) const {
+        if (call->getOp() != EOpFunctionCall || call->getSequence().size() != 1) return false;
+        const std::string name = call->getName().c_str();
+        return name.rfind("_fxAll(", 0) == 0 || name.rfind("_fxAny(", 0) == 0;
+    }
+
+    TIntermTyped* lowerAggregate(TIntermAggregate* node) {
+        TIntermSequence& arguments = node->getSequence();
+        const TOperator op = node->getOp();
+        if (constructsNonFloatMatrix(op)) return matrixConstructor(node);
+        if (isAnyOrAll(node)) {
+            TIntermTyped* argument = arguments[0]->getAsTyped();
+            if (argument != nullptr && isLowered(argument) && argument->getType().isMatrix()) {
+                anyOrAll(node, argument);
+                return node;
+            }
+        }
+        if (op == EOpFunction || op == EOpParameters || op == EOpLinkerObjects || op == EOpSequence) return node;
+        const bool ownMatrix = isNonFloatMatrix(node->getType());
+        for (size_t i = 0; i < arguments.size(); ++i) {
+            TIntermTyped* argument = arguments[i] ? arguments[i]->getAsTyped() : nullptr;
+            if (argument == nullptr || !isLowered(argument)) {
+                if (ownMatrix && argument != nullptr && op != EOpFunctionCall) arguments[i] = toFloat(argument);
+                continue;
+            }
+            if (argument->getType().isMatrix() && !scalarUse_.count(argument)) continue;
+            if (op == EOpFunctionCall && i < node->getQualifierList().size() &&
+                (node->getQualifierList()[i] == EvqOut || node->getQualifierList()[i] == EvqInOut)) {
+                fault(argument->getLoc(), "a row or element of a matrix of bool or int cannot be an out argument; "
+                                          "use a variable");
+                continue;
+            }
+            arguments[i] = valueOf(argument);
+        }
+        if (!ownMatrix) return node;
+        const TBasicType kind = node->getBasicType();
+        retype(node);
+        return marked(node, kind);
+    }
+
+    // HLSL splats one scalar to every element; GLSL's constructor would
+    // make a diagonal matrix of it.
+    TIntermTyped* matrixConstructor(TIntermAggregate* node) {
+        const TBasicType kind = constructedElement(node->getOp());
+        TIntermSequence& arguments = node->getSequence();
+        TType floatType;
+        floatType.shallowCopy(node->getType());
+        floatType.setBasicType(EbtFloat);
+        floatType.getQualifier().makeTemporary();
+        const int elements = floatType.getMatrixCols() * floatType.getMatrixRows();
+        bool smear = arguments.size() > 1;
+        for (TIntermNode* argument : arguments)
+            if (argument != arguments[0]) smear = false;
+        TIntermTyped* first = arguments.empty() ? nullptr : arguments[0]->getAsTyped();
+        if (first != nullptr && first->getType().isMatrix() && isLowered(first) && (smear || arguments.size() == 1)) {
+            // A comparison of matrices spread over the matrix glslang
+            // expected (its result was one bool): the element-wise result.
+            const bool sameShape = first->getType().getMatrixCols() == floatType.getMatrixCols() &&
+                                   first->getType().getMatrixRows() == floatType.getMatrixRows();
+            if (!sameShape && !scalarUse_.count(first)) {
+                TIntermAggregate* resized = new TIntermAggregate(intermediate_.mapTypeToConstructorOp(floatType));
+                resized->getSequence().push_back(canonical(first, kind));
+                resized->setType(floatType);
+                resized->setLoc(node->getLoc());
+                return marked(resized, kind);
+            }
+            if (!sameShape) {
+                mismatched_.insert(first);
+                return first;
+            }
+            TIntermTyped* result = canonical(first, kind);
+            scalarUse_.erase(result);
+            return result;
+        }
+        if (first != nullptr && first->getType().isMatrix() && arguments.size() == 1) {
+            TIntermAggregate* resized = new TIntermAggregate(intermediate_.mapTypeToConstructorOp(floatType));
+            resized->getSequence().push_back(canonical(first, kind));
+            resized->setType(floatType);
+            resized->setLoc(node->getLoc());
+            return marked(resized, kind);
+        }
+        TIntermAggregate* matrix = new TIntermAggregate(intermediate_.mapTypeToConstructorOp(floatType));
+        TIntermTyped* prefix = nullptr;
+        for (TIntermNode* argument : arguments) {
+            TIntermTyped* typed = argument ? argument->getAsTyped() : nullptr;
+            if (typed == nullptr) return node;
+            if (typed->getType().isMatrix()) {
+                fault(node->getLoc(), "this matrix constructor is not supported; build it from elements");
+                return node;
+            }
+            matrix->getSequence().push_back(canonical(valueOf(typed), kind));
+        }
+        if (arguments.size() == 1 && matrix->getSequence()[0]->getAsTyped()->getType().isScalar()) {
+            TIntermTyped* scalar = once(matrix->getSequence()[0]->getAsTyped(), prefix);
+            matrix->getSequence().clear();
+            for (int i = 0; i < elements; ++i) matrix->getSequence().push_back(scalar);
+        }
+        matrix->setType(floatType);
+        matrix->setLoc(node->getLoc());
+        return marked(withPrefix(prefix, matrix), kind);
+    }
+
+    // all() and any() of a lowered matrix: each row against zero, joined,
+    // written in place of the call (which may stand where nothing can be
+    // replaced, as a loop's test).
+    void anyOrAll(TIntermAggregate* call, TIntermTyped* matrix) {
+        const bool all = std::string(call->getName().c_str()).rfind("_fxAll(", 0) == 0;
+        TIntermTyped* prefix = nullptr;
+        TIntermTyped* value = once(matrix, prefix);
+        const int size = value->getType().getMatrixRows();
+        TIntermTyped* result = nullptr;
+        for (int i = 0; i < value->getType().getMatrixCols(); ++i) {
+            TIntermTyped* zero = floatVector(intermediate_.addConstantUnion(0.0, EbtFloat, call->getLoc()), size);
+            TIntermTyped* test = binary(EOpVectorNotEqual, column(value, i), zero, TType(EbtBool, EvqTemporary, size));
+            TIntermTyped* reduced = unary(all ? EOpAll : EOpAny, test, TType(EbtBool, EvqTemporary));
+            result = result ? binary(all ? EOpLogicalAnd : EOpLogicalOr, result, reduced, TType(EbtBool, EvqTemporary))
+                            : reduced;
+        }
+        result = withPrefix(prefix, result);
+        mismatched_.erase(matrix);
+        call->setOperator(EOpConstructBool);
+        call->getSequence().clear();
+        call->getSequence().push_back(result);
+        call->setType(TType(EbtBool, EvqTemporary));
+    }
+
+public:
+    // Anything a mismatched spread reached other than all() or any().
+    void checkMismatched() {
+        for (TIntermTyped* node : mismatched_)
+            fault(node->getLoc(), "a comparison of matrices gives a bool matrix of their shape");
+    }
+
+private:
+    TIntermediate& intermediate_;
+    const std::string& textName_;
+    long long nextId_;
+    bool inFunction_ = false;
+    std::map<TIntermTyped*, TBasicType> kind_;
+    std::map<TIntermTyped*, TIntermTyped*> lowered_;
+    std::set<TIntermTyped*> produced_;
+    std::set<TIntermTyped*> scalarUse_;
+    std::set<TIntermTyped*> mismatched_;
+};
+
+} // namespace
+
+std::vector<TreeFault> lowerNonFloatMatrices(TIntermediate& intermediate, const std::string& textName) {
+    TIntermNode* root = intermediate.getTreeRoot();
+    if (root == nullptr) return {};
+    Lowering lowering(intermediate, textName, largestSymbolId(root) + 1);
+    root->traverse(&lowering);
+    lowering.checkMismatched();
+    return lowering.faults;
+}
+
+} // namespace fx
