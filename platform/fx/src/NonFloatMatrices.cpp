@@ -155,17 +155,21 @@ public:
 
     // Children are lowered when their parent is left, so each step sees its
     // operands lowered already.
+    // glslang spreads a value over a matrix by listing the same node for
+    // every element: it is lowered once, and the tree below it not again.
     bool visitBinary(TVisit visit, TIntermBinary* node) override {
-        if (visit != EvPostVisit) return true;
+        if (visit == EvPreVisit) return visited_.insert(node).second;
         node->setLeft(lower(node->getLeft()));
         node->setRight(lower(node->getRight()));
         return true;
     }
     bool visitUnary(TVisit visit, TIntermUnary* node) override {
+        if (visit == EvPreVisit) return visited_.insert(node).second;
         if (visit == EvPostVisit) node->setOperand(lower(node->getOperand()));
         return true;
     }
     bool visitAggregate(TVisit visit, TIntermAggregate* node) override {
+        if (visit == EvPreVisit && !visited_.insert(node).second) return false;
         if (node->getOp() == EOpFunction) {
             inFunction_ = visit == EvPreVisit;
             std::set<const TTypeList*> done;
@@ -177,8 +181,13 @@ public:
         return true;
     }
     bool visitSelection(TVisit visit, TIntermSelection* node) override {
-        if (visit != EvPostVisit) return true;
-        node->setCondition(valueOf(lower(node->getCondition())));
+        if (visit == EvPreVisit) return visited_.insert(node).second;
+        TIntermTyped* condition = lower(node->getCondition());
+        // A bool matrix choosing between values picks element by element
+        // (elementwiseChoice); a statement's condition takes its first.
+        const bool elementwise = node->getBasicType() != EbtVoid && isLowered(condition) &&
+                                 condition->getType().isMatrix();
+        node->setCondition(elementwise ? condition : valueOf(condition));
         const bool keepsMatrix = isNonFloatMatrix(node->getType()) || node->getType().isMatrix();
         if (TIntermTyped* block = node->getTrueBlock() ? node->getTrueBlock()->getAsTyped() : nullptr)
             node->setTrueBlock(keepsMatrix ? lower(block) : valueOf(lower(block)));
@@ -272,6 +281,7 @@ private:
             if (!scalarUse_.count(node)) return node;
             value = element(node, 0, 0);
         }
+        if (!isNonFloat(kind)) return value;
         TType type(kind, EvqTemporary, value->getType().getVectorSize());
         TIntermTyped* converted = intermediate_.addUnaryNode(fromFloatConversion(kind), value, node->getLoc(), type);
         produced_.insert(converted);
@@ -417,6 +427,8 @@ private:
         if (TIntermUnary* unaryNode = node->getAsUnaryNode()) return lowerUnary(unaryNode);
         if (TIntermAggregate* aggregate = node->getAsAggregate()) return lowerAggregate(aggregate);
         if (TIntermSelection* selection = node->getAsSelectionNode()) {
+            TIntermTyped* condition = selection->getCondition();
+            if (isLowered(condition) && condition->getType().isMatrix()) return elementwiseChoice(selection);
             if (isNonFloatMatrix(selection->getType())) {
                 const TBasicType kind = selection->getBasicType();
                 retype(selection);
@@ -431,11 +443,20 @@ private:
         const TStorageQualifier storage = symbol->getQualifier().storage;
         if (storage != EvqTemporary && storage != EvqGlobal && storage != EvqIn && storage != EvqOut &&
             storage != EvqInOut && storage != EvqConstReadOnly && storage != EvqConst) {
-            fault(symbol->getLoc(), storage == EvqUniform || storage == EvqBuffer
-                                        ? "uniform parameters holding matrices of bool or int are not supported; "
-                                          "declare them as float matrices"
-                                        : "shader inputs and outputs holding matrices of bool or int are not "
-                                          "supported; declare them as float matrices");
+            // Their values come from the parameter store or the other
+            // stage as GL types; said at each declaration (a block's member,
+            // where the parameter was declared).
+            const char* text = storage == EvqUniform || storage == EvqBuffer
+                                   ? "uniform parameters holding matrices of bool or int are not supported; "
+                                     "declare them as float matrices"
+                                   : "shader inputs and outputs holding matrices of bool or int are not supported; "
+                                     "declare them as float matrices";
+            if (symbol->getType().isStruct()) {
+                for (const TTypeLoc& member : *symbol->getType().getStruct())
+                    if (holdsNonFloatMatrix(*member.type)) fault(member.loc, text);
+            } else {
+                fault(symbol->getLoc(), text);
+            }
             return symbol;
         }
         const TBasicType kind = symbol->getBasicType();
@@ -639,6 +660,42 @@ private:
         return marked(node, kind);
     }
 
+    // `c ? x : y` with a bool matrix c: each element from x where c's is
+    // true, else from y (both are evaluated, as HLSL does for a condition
+    // that is not a scalar).
+    TIntermTyped* elementwiseChoice(TIntermSelection* node) {
+        TIntermTyped* yes = node->getTrueBlock() ? node->getTrueBlock()->getAsTyped() : nullptr;
+        TIntermTyped* no = node->getFalseBlock() ? node->getFalseBlock()->getAsTyped() : nullptr;
+        if (yes == nullptr || no == nullptr || yes->getType().isStruct() || yes->getType().isArray()) {
+            fault(node->getLoc(), "this choice by a bool matrix is not supported; choose element by element");
+            return node;
+        }
+        const TBasicType kind = isLowered(yes) ? kindOf(yes) : node->getBasicType();
+        TIntermTyped* prefix = nullptr;
+        TIntermTyped* condition = once(node->getCondition(), prefix);
+        TIntermTyped* a = once(canonical(operand(yes), kind), prefix);
+        TIntermTyped* b = once(canonical(operand(no), kind), prefix);
+        const TType& shape = condition->getType();
+        const int size = shape.getMatrixRows();
+        TType columnType(EbtFloat, EvqTemporary, size);
+        TIntermTyped* result = columnWise(shape, node->getLoc(), [&](int i) {
+            TIntermTyped* zero = floatVector(intermediate_.addConstantUnion(0.0, EbtFloat, node->getLoc()), size);
+            TIntermTyped* chosen =
+                binary(EOpVectorNotEqual, column(condition, i), zero, TType(EbtBool, EvqTemporary, size));
+            TIntermAggregate* mix = new TIntermAggregate(EOpMix);
+            mix->getSequence().push_back(b->getType().isMatrix() ? column(b, i) : floatVector(b, size));
+            mix->getSequence().push_back(a->getType().isMatrix() ? column(a, i) : floatVector(a, size));
+            mix->getSequence().push_back(chosen);
+            mix->setType(columnType);
+            mix->setLoc(node->getLoc());
+            return static_cast<TIntermTyped*>(mix);
+        });
+        result = marked(withPrefix(prefix, result), isNonFloat(kind) ? kind : EbtFloat);
+        if (!isLowered(result)) kind_[result] = EbtFloat;
+        if (!node->getType().isMatrix()) scalarUse_.insert(result);
+        return result;
+    }
+
     bool isAnyOrAll(TIntermAggregate* call) const {
         if (call->getOp() != EOpFunctionCall || call->getSequence().size() != 1) return false;
         const std::string name = call->getName().c_str();
@@ -648,7 +705,7 @@ private:
     TIntermTyped* lowerAggregate(TIntermAggregate* node) {
         TIntermSequence& arguments = node->getSequence();
         const TOperator op = node->getOp();
-        if (constructsNonFloatMatrix(op)) return matrixConstructor(node);
+        if (constructsNonFloatMatrix(op) || spreadsLoweredMatrix(node)) return matrixConstructor(node);
         if (isAnyOrAll(node)) {
             TIntermTyped* argument = arguments[0]->getAsTyped();
             if (argument != nullptr && isLowered(argument) && argument->getType().isMatrix()) {
@@ -679,10 +736,22 @@ private:
         return marked(node, kind);
     }
 
+    // A float matrix made of one lowered matrix, or of one value glslang
+    // took for a scalar spread over it (a comparison of matrices, a choice
+    // by one).
+    bool spreadsLoweredMatrix(TIntermAggregate* node) const {
+        if (!node->getType().isMatrix() || node->getSequence().empty()) return false;
+        TIntermTyped* first = node->getSequence()[0]->getAsTyped();
+        if (first == nullptr || !isLowered(first) || !first->getType().isMatrix()) return false;
+        for (TIntermNode* argument : node->getSequence())
+            if (argument != node->getSequence()[0]) return false;
+        return node->getOp() >= EOpConstructMat2x2 && node->getOp() <= EOpConstructMat4x4;
+    }
+
     // HLSL splats one scalar to every element; GLSL's constructor would
     // make a diagonal matrix of it.
     TIntermTyped* matrixConstructor(TIntermAggregate* node) {
-        const TBasicType kind = constructedElement(node->getOp());
+        const TBasicType kind = constructsNonFloatMatrix(node->getOp()) ? constructedElement(node->getOp()) : EbtFloat;
         TIntermSequence& arguments = node->getSequence();
         TType floatType;
         floatType.shallowCopy(node->getType());
@@ -782,6 +851,7 @@ private:
     std::set<TIntermTyped*> produced_;
     std::set<TIntermTyped*> scalarUse_;
     std::set<TIntermTyped*> mismatched_;
+    std::set<TIntermNode*> visited_;
 };
 
 } // namespace
