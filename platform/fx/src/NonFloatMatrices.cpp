@@ -502,6 +502,10 @@ private:
         if (isComparison(op) && (left->getType().isMatrix() || right->getType().isMatrix()))
             return comparison(node);
         if (isAssignment(op) && isLowered(left)) return assignment(node);
+        if (isAssignment(op)) {
+            node->setRight(valueOf(right));
+            return node;
+        }
         const bool anyLoweredMatrix =
             (isLowered(left) && left->getType().isMatrix()) || (isLowered(right) && right->getType().isMatrix());
         if (!ownMatrix && !anyLoweredMatrix) {

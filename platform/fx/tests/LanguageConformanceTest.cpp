@@ -293,6 +293,14 @@ const Check kChecks[] = {
         "    && r[1][1] == 1 && all(q == int2x2(-4, 4, 4, 4)) && all(p == int2x2(1, 1, 4, 0)) && all((m * m)[0] == int2(49, 49))\n"
         "    && all(m + 1 == int2x2(8, -6, 9, 4)) && all(-m == int2x2(-7, 7, -8, -3)) && (m * 0.5)[0][0] == 3.5\n"
         "    && all(twiceIntMatrix(m) == int2x2(14, -14, 16, 6)) && all(u / 3 == uint2x2(2, 2, 3, 3)) && all(u % 4 == uint2x2(3, 0, 1, 2));"},
+    {"IntMatrixRemainderForms", "int2x2 m = int2x2(RI(7), -7, 8, 3); uint2x2 u = uint2x2(7, 8, 9, RI(10));\n"
+        "return all(m % 2 == int2x2(1, -1, 0, 1)) && (m % 2.5)[0][1] == -2 && (m % R(2.5))[0][0] == 2\n"
+        "    && all(u % 4u == uint2x2(3, 0, 1, 2)) && all(m % RI(-3) == int2x2(1, -1, 2, 0));"},
+    {"MatrixComparisonsInLoopsAndCalls", "float2x2 m = R(float2x2(1, 2, 3, 4)); int n = 0;\n"
+        "while (any(m > 0)) { m -= 1; n++; }\n"
+        "int k = 0; for (int i = 0; all(m < 1) && i < 10; i++) { m += 1; k++; }\n"
+        "bool c = any(twiceIntMatrix(int2x2(RI(1), 2, 3, 4)) == 8);\n"
+        "return n == 4 && k == 1 && c && m[0][0] == -2;"},
     {"IntMatrixConversions", "int2x2 s = RI(5); int2x2 c = (int2x2)R(float2x2(-2.7, 2.7, -0.5, 3.9)); float2x2 f = (float2x2)c;\n"
         "bool2x2 b = (bool2x2)int2x2(RI(0), 2, -1, 0); int2x2 fromBool = (int2x2)b; int3x3 big = RI(2); int2x2 small = (int2x2)big;\n"
         "int2x2 cut = (int2x2)int3x3(RI(1), 2, 3, 4, 5, 6, 7, 8, 9); float2x2 mixed = c + R(0.5);\n"
