@@ -62,8 +62,12 @@ TOperator arithmeticOf(TOperator op) {
     switch (op) {
     case EOpAddAssign: return EOpAdd;
     case EOpSubAssign: return EOpSub;
+    // `*=` of two matrices multiplies element by element in HLSL and Cg
+    // (never a product: mul() has no compound form).
     case EOpMulAssign:
-    case EOpMatrixTimesScalarAssign: return EOpMul;
+    case EOpMatrixTimesMatrixAssign:
+    case EOpMatrixTimesScalarAssign:
+    case EOpVectorTimesScalarAssign: return EOpMul;
     case EOpDivAssign: return EOpDiv;
     case EOpModAssign: return EOpMod;
     default: return EOpNull;
@@ -188,7 +192,7 @@ public:
         const bool elementwise = node->getBasicType() != EbtVoid && isLowered(condition) &&
                                  condition->getType().isMatrix();
         node->setCondition(elementwise ? condition : valueOf(condition));
-        const bool keepsMatrix = isNonFloatMatrix(node->getType()) || node->getType().isMatrix();
+        const bool keepsMatrix = node->getType().isMatrix();
         if (TIntermTyped* block = node->getTrueBlock() ? node->getTrueBlock()->getAsTyped() : nullptr)
             node->setTrueBlock(keepsMatrix ? lower(block) : valueOf(lower(block)));
         if (TIntermTyped* block = node->getFalseBlock() ? node->getFalseBlock()->getAsTyped() : nullptr)
@@ -605,11 +609,15 @@ private:
         }
         const TOperator op = arithmeticOf(node->getOp());
         if (op == EOpNull || !isPure(target)) {
+            // The target cannot be read twice: computed where it stands,
+            // which keeps whole numbers whole only for +, - and * of whole
+            // numbers.
+            const bool wholeOperand = isLowered(value) ? isNonFloat(kindOf(value)) : isNonFloat(value->getBasicType());
+            const bool keepsWhole = (op == EOpAdd || op == EOpSub || op == EOpMul) && wholeOperand &&
+                                    (kind == EbtInt || kind == EbtUint) && node->getOp() != EOpMatrixTimesMatrixAssign;
             node->setRight(operand(value));
             retype(node);
-            if (op == EOpAdd || op == EOpSub || (op == EOpMul && kind != EbtBool && !isLowered(value) &&
-                                                 value->getBasicType() != EbtFloat))
-                return marked(node, kind);
+            if (keepsWhole) return marked(node, kind);
             fault(node->getLoc(), "this compound assignment to a matrix of bool or int is not supported; "
                                   "write it as an assignment");
             return node;
@@ -623,10 +631,10 @@ private:
         if ((op == EOpDiv || op == EOpMod) && (kind == EbtInt || kind == EbtUint)) {
             computed = quotientOrRemainder(op, target, y, type, node->getLoc());
         } else {
+            const bool scalarOperand = !y->getType().isMatrix() && !y->getType().isVector();
             TOperator applied = op;
-            if (op == EOpMul && type.isMatrix() && y->getType().isMatrix()) applied = EOpMul;
-            else if (op == EOpMul && type.isMatrix()) applied = EOpMatrixTimesScalar;
-            else if (op == EOpMul && y->getType().isVector() && !type.isVector()) applied = EOpVectorTimesScalar;
+            if (op == EOpMul && type.isMatrix() && scalarOperand) applied = EOpMatrixTimesScalar;
+            else if (op == EOpMul && type.isVector() && scalarOperand) applied = EOpVectorTimesScalar;
             computed = binary(applied, target, y, type);
         }
         TIntermTyped* stored = canonical(marked(computed, EbtFloat), kind);

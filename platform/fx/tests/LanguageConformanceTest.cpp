@@ -301,6 +301,10 @@ const Check kChecks[] = {
         "int k = 0; for (int i = 0; all(m < 1) && i < 10; i++) { m += 1; k++; }\n"
         "bool c = any(twiceIntMatrix(int2x2(RI(1), 2, 3, 4)) == 8);\n"
         "return n == 4 && k == 1 && c && m[0][0] == -2;"},
+    {"IntMatrixCompoundAssignment", "int2x2 m = int2x2(RI(1), 2, 3, 4); m *= m; m *= 2; m += R(0.5); m -= int2x2(1, 1, 1, 1);\n"
+        "int2x2 n = int2x2(RI(7), -7, 9, 3); n /= int2x2(2, 2, -4, 2); n[1] *= 3; n._m00 %= RI(2);\n"
+        "int2x2 a[2]; a[0] = int2x2(RI(1), 2, 3, 4); int i = 0; a[i++] += RI(1);\n"
+        "return all(m == int2x2(1, 7, 17, 31)) && all(n == int2x2(1, -3, -6, 3)) && all(a[0] == int2x2(2, 3, 4, 5)) && i == 1;"},
     {"IntMatrixConversions", "int2x2 s = RI(5); int2x2 c = (int2x2)R(float2x2(-2.7, 2.7, -0.5, 3.9)); float2x2 f = (float2x2)c;\n"
         "bool2x2 b = (bool2x2)int2x2(RI(0), 2, -1, 0); int2x2 fromBool = (int2x2)b; int3x3 big = RI(2); int2x2 small = (int2x2)big;\n"
         "int2x2 cut = (int2x2)int3x3(RI(1), 2, 3, 4, 5, 6, 7, 8, 9); float2x2 mixed = c + R(0.5);\n"
