@@ -251,7 +251,24 @@ std::string sectionFor(const Section& section, const std::string& text, const st
 
 } // namespace
 
-std::string languagePreamble(Dialect dialect, const std::string& program) {
+// all() and any() of bool matrices of every shape but 4x4 (which the
+// section has), after the section's macros: `all` in their bodies is ours.
+std::string boolMatrixAnyAll() {
+    std::string text;
+    for (const char* name : {"_fxAny", "_fxAll"})
+        for (const Shape& m : floatMatrixShapes())
+            if (m.name != "float4x4")
+                text += std::string("bool ") + name + "(bool" + m.name.substr(5) + " x) { return " + name + "((" +
+                        m.name + ")x); }\n";
+    return text;
+}
+
+bool wantsBoolMatrixForms(const std::string& log) {
+    return log.find("'_fxAll' : no matching overloaded function") != std::string::npos ||
+           log.find("'_fxAny' : no matching overloaded function") != std::string::npos;
+}
+
+std::string languagePreamble(Dialect dialect, const std::string& program, bool boolMatrixForms) {
     static const std::vector<Section> sections = buildSections();
     static const std::string cgTypeNames = cgTypes();
     // Only what the program may call: the preamble is parsed with every program.
@@ -262,6 +279,9 @@ std::string languagePreamble(Dialect dialect, const std::string& program) {
                 const std::string& functions =
                     dialect == Dialect::Cg && !section.cgText.empty() ? section.cgText : section.text;
                 text += sectionFor(section, functions, program);
+                if (boolMatrixForms && section.replaces.size() == 2 &&
+                    std::string(section.replaces[0].ours) == "_fxAny")
+                    text += boolMatrixAnyAll();
                 break;
             }
     return text;

@@ -13,7 +13,17 @@ namespace fx {
 
 // The preamble for `program`, the text glslang is given after it: only the
 // definitions whose names the program uses.
-std::string languagePreamble(Dialect dialect, const std::string& program);
+// `all` and `any` have one bool matrix form, bool4x4, which also takes a
+// comparison of two matrices (glslang types it so that it converts to any
+// matrix, and a second bool matrix form would make that call ambiguous).
+// With `boolMatrixForms` they have one of every shape instead, for a program
+// that calls them on a bool matrix of another shape and compares no
+// matrices inside them.
+std::string languagePreamble(Dialect dialect, const std::string& program, bool boolMatrixForms = false);
+
+// Whether glslang's `log` says a call of `all` or `any` matched none of their
+// forms: the program may want the bool matrix forms of every shape.
+bool wantsBoolMatrixForms(const std::string& log);
 
 // `log` with the preamble's function names put back as the library's
 // names the program wrote, so that messages speak of what the user wrote.

@@ -419,6 +419,19 @@ TEST_P(LanguageConformanceTest, EveryCheckHolds) {
     }
 }
 
+// all() and any() of bool matrices take a form per shape, which cannot stand
+// beside the one that takes a comparison of matrices (the other checks
+// compare matrices inside all() and any()): a program of its own.
+TEST_P(LanguageConformanceTest, AllAndAnyOfBoolMatricesOfEveryShape) {
+    ASSERT_TRUE(context.ok());
+    const Check check = {"AllAndAnyOfBoolMatrices",
+                         "bool2x3 b = bool2x3(RB(true), true, true, RB(false), true, true); bool3x3 t = RB(true);\n"
+                         "bool2x2 f = (bool2x2)R(float2x2(0, 0, 0, 0)); bool4x2 m = RB(true); m[3][1] = RB(false);\n"
+                         "return any(b) && !all(b) && all(t) && any(t) && !any(f) && !all(f) && any(m) && !all(m)\n"
+                         "    && all(b[0]) && !all(b[1]);"};
+    EXPECT_EQ(run({&check}), "");
+}
+
 // Faults in the program are reported as written, never in terms of the
 // functions and rewrites the compiler puts in place of the library.
 struct FaultCase {
