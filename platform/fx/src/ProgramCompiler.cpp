@@ -222,7 +222,7 @@ private:
 
     // source_ parsed as this program's stage and entry; null when glslang
     // refuses it, its log then in lastLog_.
-    std::unique_ptr<glslang::TShader> parse(EShLanguage language, bool boolMatrixForms = false) {
+    std::unique_ptr<glslang::TShader> parse(EShLanguage language, const PreambleForms& forms = {}) {
         auto shader = std::make_unique<glslang::TShader>(language);
         const char* text = source_.c_str();
         const int length = static_cast<int>(source_.size());
@@ -235,16 +235,18 @@ private:
         shader->setEnvTarget(glslang::EShTargetSpv, glslang::EShTargetSpv_1_0);
         // Keeps each input's and output's semantic in the SPIR-V.
         shader->setEnvTargetHlslFunctionality1();
-        preamble_ = languagePreamble(effect_.dialect, source_, boolMatrixForms);
+        preamble_ = languagePreamble(effect_.dialect, source_, forms);
         shader->setPreamble(preamble_.c_str());
         if (shader->parse(GetDefaultResources(), 100, false, glslangFlags())) return shader;
         lastLog_ = shader->getInfoLog();
         // all() or any() of a bool matrix of a shape the usual forms leave
-        // out: parsed again with all of them; when that fails too, the first
-        // refusal is the one reported.
-        if (!boolMatrixForms && wantsBoolMatrixForms(lastLog_)) {
+        // out, mul() of int matrices: parsed again with the forms asked for
+        // (rarely wanted, so not parsed with every program); when that fails
+        // too, the first refusal is the one reported.
+        const PreambleForms wanted = wantedForms(lastLog_);
+        if (!forms.any() && wanted.any()) {
             const std::string firstLog = lastLog_;
-            if (std::unique_ptr<glslang::TShader> again = parse(language, true)) return again;
+            if (std::unique_ptr<glslang::TShader> again = parse(language, wanted)) return again;
             lastLog_ = firstLog;
         }
         return nullptr;
