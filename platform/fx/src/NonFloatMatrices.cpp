@@ -233,6 +233,17 @@ private:
             aggregate->getSequence().push_back(lowered);
             return;
         }
+        // An element of a row (`m[1][1]`, `m[1].y`): the row is converted
+        // back instead, and the element is of the type written again.
+        TIntermBinary* access = node->getAsBinaryNode();
+        if (access != nullptr && isAccess(access->getOp()) && isLowered(node) && !node->getType().isMatrix() &&
+            isLowered(access->getLeft()) && !access->getLeft()->getType().isMatrix()) {
+            const TBasicType kind = kindOf(node);
+            access->setLeft(valueOf(access->getLeft()));
+            access->getWritableType().setBasicType(kind);
+            kind_.erase(node);
+            return;
+        }
         fault(node->getLoc(), "this use of a matrix of bool or int is not supported here");
     }
 
@@ -331,10 +342,20 @@ private:
         return node;
     }
 
-    // `value` read once: itself when reading it again changes nothing, else
-    // a temporary assigned first (`prefix`, to be put before the use).
+    // `value` read once: a variable or constant as it is, anything else
+    // through a temporary assigned first (`prefix`, to be put before the
+    // use). Even a pure expression is not written out once per column:
+    // nested comparisons and choices would grow the program exponentially.
+    // Outside functions (a global's initializer) there is no place for a
+    // temporary, and the expression is repeated if it may be.
     TIntermTyped* once(TIntermTyped* value, TIntermTyped*& prefix) {
-        if (isPure(value) || !inFunction_) return value;
+        if (value->getAsSymbolNode() || value->getAsConstantUnion() || (!inFunction_ && isPure(value)))
+            return value;
+        if (!inFunction_) {
+            fault(value->getLoc(), "this initializer of a global is too complex for a matrix of bool or int; "
+                                   "give the global its value in a function");
+            return value;
+        }
         TType type;
         type.shallowCopy(value->getType());
         type.getQualifier().makeTemporary();

@@ -309,6 +309,11 @@ const Check kChecks[] = {
         "float3x2 f = R(float3x2(1, 2, 3, 4, 5, 6)); int2x2 p = mul(m, m); int2x3 q = mul(m, n); float2x2 g = mul(n, f);\n"
         "return all(p == int2x2(7, 10, 15, 22)) && all(q[0] == int3(5, 2, -1)) && all(mul(int2(RI(1), 1), m) == int2(4, 6))\n"
         "    && all(mul(m, int2(1, RI(-1))) == int2(-1, -1)) && all(g == float2x2(-4, -4, 5, 8)) && mul(u, u)[1][0] == 15;"},
+    {"IntMatrixElementsInControlFlow", "int2x2 m = int2x2(RI(1), 2, 3, RI(4)); int n = 0;\n"
+        "switch (m[1][1]) { case 4: n = 1; break; default: n = 2; }\n"
+        "int k = 0; for (int i = 0; i < 3; i++) { switch (m[0].y) { case 2: k++; break; } }\n"
+        "while (m[0][0] < 3) { m[0][0]++; } bool2x2 b = m > 2; int t = 0; if (b[1][0]) t = 5;\n"
+        "return n == 1 && k == 3 && m._11 == 3 && (b._12 ? 1 : 2) == 2 && t == 5;"},
     {"IntMatrixConversions", "int2x2 s = RI(5); int2x2 c = (int2x2)R(float2x2(-2.7, 2.7, -0.5, 3.9)); float2x2 f = (float2x2)c;\n"
         "bool2x2 b = (bool2x2)int2x2(RI(0), 2, -1, 0); int2x2 fromBool = (int2x2)b; int3x3 big = RI(2); int2x2 small = (int2x2)big;\n"
         "int2x2 cut = (int2x2)int3x3(RI(1), 2, 3, 4, 5, 6, 7, 8, 9); float2x2 mixed = c + R(0.5);\n"
