@@ -280,8 +280,8 @@ std::string intMatrixProducts() {
                 // vector times matrix and matrix times vector
                 text += row + " mul(" + column + " v, " + a + " m) { return (" + row + ")mul((float" +
                         std::to_string(r) + ")v, (" + fa + ")m); }\n";
-                text += column + " mul(" + a + " m, " + row + " v) { return (" + column + ")mul((" + fa +
-                        ")m, (float" + std::to_string(k) + ")v); }\n";
+                text += column + " mul(" + a + " m, " + row + " v) { return (" + column + ")mul((" + fa + ")m, (float" +
+                        std::to_string(k) + ")v); }\n";
                 for (int c = 2; c <= 4; ++c) {
                     const std::string b = matrix(element, k, c);
                     const std::string fb = matrix("float", k, c);

@@ -112,9 +112,7 @@ bool conversionTarget(TOperator op, TBasicType& target) {
     }
 }
 
-bool constructsNonFloatMatrix(TOperator op) {
-    return (op >= EOpConstructIMat2x2 && op <= EOpConstructBMat4x4);
-}
+bool constructsNonFloatMatrix(TOperator op) { return (op >= EOpConstructIMat2x2 && op <= EOpConstructBMat4x4); }
 
 TBasicType constructedElement(TOperator op) {
     if (op >= EOpConstructBMat2x2) return EbtBool;
@@ -189,8 +187,8 @@ public:
         TIntermTyped* condition = lower(node->getCondition());
         // A bool matrix choosing between values picks element by element
         // (elementwiseChoice); a statement's condition takes its first.
-        const bool elementwise = node->getBasicType() != EbtVoid && isLowered(condition) &&
-                                 condition->getType().isMatrix();
+        const bool elementwise =
+            node->getBasicType() != EbtVoid && isLowered(condition) && condition->getType().isMatrix();
         node->setCondition(elementwise ? condition : valueOf(condition));
         const bool keepsMatrix = node->getType().isMatrix();
         if (TIntermTyped* block = node->getTrueBlock() ? node->getTrueBlock()->getAsTyped() : nullptr)
@@ -349,11 +347,11 @@ private:
     // Outside functions (a global's initializer) there is no place for a
     // temporary, and the expression is repeated if it may be.
     TIntermTyped* once(TIntermTyped* value, TIntermTyped*& prefix) {
-        if (value->getAsSymbolNode() || value->getAsConstantUnion() || (!inFunction_ && isPure(value)))
-            return value;
+        if (value->getAsSymbolNode() || value->getAsConstantUnion() || (!inFunction_ && isPure(value))) return value;
         if (!inFunction_) {
-            fault(value->getLoc(), "this initializer of a global is too complex for a matrix of bool or int; "
-                                   "give the global its value in a function");
+            fault(value->getLoc(),
+                  "this initializer of a global is too complex for a matrix of bool or int; "
+                  "give the global its value in a function");
             return value;
         }
         TType type;
@@ -430,7 +428,8 @@ private:
     void retype(TIntermTyped* node) {
         std::set<const TTypeList*> done;
         toFloatMatrices(node->getWritableType(), done);
-        if (!node->getType().isMatrix() && isNonFloat(node->getBasicType())) node->getWritableType().setBasicType(EbtFloat);
+        if (!node->getType().isMatrix() && isNonFloat(node->getBasicType()))
+            node->getWritableType().setBasicType(EbtFloat);
     }
 
     // ---- the lowering of one node whose children are lowered ----
@@ -524,8 +523,7 @@ private:
             }
             return node;
         }
-        if (isComparison(op) && (left->getType().isMatrix() || right->getType().isMatrix()))
-            return comparison(node);
+        if (isComparison(op) && (left->getType().isMatrix() || right->getType().isMatrix())) return comparison(node);
         if (isAssignment(op) && isLowered(left)) return assignment(node);
         if (isAssignment(op)) {
             node->setRight(valueOf(right));
@@ -538,6 +536,7 @@ private:
             node->setRight(valueOf(right));
             return node;
         }
+        if ((op == EOpLogicalAnd || op == EOpLogicalOr) && anyLoweredMatrix) return logicalOfMatrices(node);
         if (op == EOpLogicalAnd || op == EOpLogicalOr || op == EOpComma) {
             if (op == EOpComma && ownMatrix) {
                 retype(node);
@@ -553,6 +552,33 @@ private:
         retype(node);
         if ((kind == EbtInt || kind == EbtUint) && (op == EOpDiv || op == EOpMod)) return integerQuotient(node, kind);
         return marked(node, kind);
+    }
+
+    // `&&` and `||` with a bool matrix (a comparison of matrices, which
+    // glslang lets through as one bool): element by element, both sides
+    // evaluated, as HLSL does for operands that are not scalars. On 0 and 1,
+    // and is the product and or is the sum tested against 0.
+    TIntermTyped* logicalOfMatrices(TIntermBinary* node) {
+        TIntermTyped* left = canonical(operand(node->getLeft()), EbtBool);
+        TIntermTyped* right = canonical(operand(node->getRight()), EbtBool);
+        TIntermTyped* matrix = left->getType().isMatrix() ? left : right;
+        TIntermTyped* other = matrix == left ? right : left;
+        if (other->getType().isVector() ||
+            (other->getType().isMatrix() && (other->getType().getMatrixCols() != matrix->getType().getMatrixCols() ||
+                                             other->getType().getMatrixRows() != matrix->getType().getMatrixRows()))) {
+            fault(node->getLoc(), "the operands of this logical operator differ in shape");
+            return node;
+        }
+        TType type;
+        type.shallowCopy(matrix->getType());
+        type.getQualifier().makeTemporary();
+        const TOperator combine =
+            node->getOp() == EOpLogicalAnd ? (other->getType().isMatrix() ? EOpMul : EOpMatrixTimesScalar) : EOpAdd;
+        TIntermTyped* result = binary(combine, matrix, other, type);
+        if (node->getOp() == EOpLogicalOr) result = canonical(marked(result, EbtFloat), EbtBool);
+        result = marked(result, EbtBool);
+        if (!node->getType().isMatrix()) scalarUse_.insert(result);
+        return result;
     }
 
     // int / and %: the float quotient truncated toward zero, and x - y * that.
@@ -639,8 +665,9 @@ private:
             node->setRight(operand(value));
             retype(node);
             if (keepsWhole) return marked(node, kind);
-            fault(node->getLoc(), "this compound assignment to a matrix of bool or int is not supported; "
-                                  "write it as an assignment");
+            fault(node->getLoc(),
+                  "this compound assignment to a matrix of bool or int is not supported; "
+                  "write it as an assignment");
             return node;
         }
         TIntermTyped* prefix = nullptr;
@@ -654,8 +681,10 @@ private:
         } else {
             const bool scalarOperand = !y->getType().isMatrix() && !y->getType().isVector();
             TOperator applied = op;
-            if (op == EOpMul && type.isMatrix() && scalarOperand) applied = EOpMatrixTimesScalar;
-            else if (op == EOpMul && type.isVector() && scalarOperand) applied = EOpVectorTimesScalar;
+            if (op == EOpMul && type.isMatrix() && scalarOperand)
+                applied = EOpMatrixTimesScalar;
+            else if (op == EOpMul && type.isVector() && scalarOperand)
+                applied = EOpVectorTimesScalar;
             computed = binary(applied, target, y, type);
         }
         TIntermTyped* stored = canonical(marked(computed, EbtFloat), kind);
@@ -676,8 +705,9 @@ private:
             type.shallowCopy(value->getType());
             type.getQualifier().makeTemporary();
             TIntermTyped* one = intermediate_.addConstantUnion(1.0, EbtFloat, node->getLoc());
-            TIntermTyped* flipped = binary(EOpSub, one, value, type);
-            return marked(flipped, EbtBool);
+            TIntermTyped* flipped = marked(binary(EOpSub, one, canonical(value, EbtBool), type), EbtBool);
+            if (!node->getType().isMatrix()) scalarUse_.insert(flipped);
+            return flipped;
         }
         if (!value->getType().isMatrix() && !isNonFloatMatrix(node->getType())) {
             if (node->modifiesState()) {
@@ -757,8 +787,9 @@ private:
             if (argument->getType().isMatrix() && !scalarUse_.count(argument)) continue;
             if (op == EOpFunctionCall && i < node->getQualifierList().size() &&
                 (node->getQualifierList()[i] == EvqOut || node->getQualifierList()[i] == EvqInOut)) {
-                fault(argument->getLoc(), "a row or element of a matrix of bool or int cannot be an out argument; "
-                                          "use a variable");
+                fault(argument->getLoc(),
+                      "a row or element of a matrix of bool or int cannot be an out argument; "
+                      "use a variable");
                 continue;
             }
             arguments[i] = valueOf(argument);

@@ -277,6 +277,10 @@ const Check kChecks[] = {
         "float4x4 t = g_testMatrix;\n"
         "return all(abs(mul(m, inv) - float3x3(1, 0, 0, 0, 1, 0, 0, 0, 1)) < 1e-5) && !any(m - m != 0) && !all(m != 0)\n"
         "    && any(m > 1.5) && all(t == g_testMatrix) && !all(t == 1) && any(t == 15) && !any(t < 0);"},
+    {"MatrixLogicalOperators", "float2x2 a = R(float2x2(1, 5, 1, 5)), b = 2; int2x2 m = int2x2(RI(0), 1, 2, 0);\n"
+        "bool2x2 c = a < b && b > a; bool2x2 d = a > b || a == 1; bool2x2 e = !(a < b); bool2x2 n = !m;\n"
+        "return c[0][0] && !c[0][1] && c._21 && !c._22 && d._11 && d._12 && d._21 && d._22 && !e[0][0] && e[0][1]\n"
+        "    && n[0][0] && !n[0][1] && !n[1][0] && n[1][1] && any(a < b && a > 0) && !all(a < b && a > 0) && all(a < b || a > 4);"},
     {"MatrixComparisonChoosesElementwise", "float2x2 a = R(float2x2(1, 2, 3, 4)), b = float2x2(4, 3, 2, 1);\n"
         "float2x3 v = R(float2x3(1, -2, 3, -4, 5, -6)); float2x2 c = (a > b) ? a : b; float2x3 d = (v < 0) ? R(0.0) : 1;\n"
         "return c[0][0] == 4 && c[0][1] == 3 && c[1][0] == 3 && c[1][1] == 4 && d[0][0] == 1 && d[0][1] == 0 && d._23 == 0\n"
@@ -359,10 +363,11 @@ std::string testFile(const std::vector<const Check*>& checks, Form form) {
                                             : "#define R(v) ((v) + g_testVector.x)\n"
                                               "#define RI(v) ((v) + (int)g_testVector.x)\n"
                                               "#define RB(v) ((v) != (g_testVector.x != 0))\n";
-    text += "bool near(float a, float b) { return abs(a - b) <= 1e-5 * max(1.0, abs(b)); }\n"
-            "int2x2 twiceIntMatrix(int2x2 m) { return m * 2; }\n"
-            "bool2x2 notBoolMatrix(bool2x2 m) { return !m; }\n"
-            "struct IntMatrices { int2x2 m; bool2x2 b; };\n";
+    text +=
+        "bool near(float a, float b) { return abs(a - b) <= 1e-5 * max(1.0, abs(b)); }\n"
+        "int2x2 twiceIntMatrix(int2x2 m) { return m * 2; }\n"
+        "bool2x2 notBoolMatrix(bool2x2 m) { return !m; }\n"
+        "struct IntMatrices { int2x2 m; bool2x2 b; };\n";
     std::string all = "true";
     for (size_t i = 0; i < checks.size(); ++i) {
         const std::string name = "check" + std::to_string(i);
