@@ -281,6 +281,10 @@ const Check kChecks[] = {
         "bool2x2 c = a < b && b > a; bool2x2 d = a > b || a == 1; bool2x2 e = !(a < b); bool2x2 n = !m;\n"
         "return c[0][0] && !c[0][1] && c._21 && !c._22 && d._11 && d._12 && d._21 && d._22 && !e[0][0] && e[0][1]\n"
         "    && n[0][0] && !n[0][1] && !n[1][0] && n[1][1] && any(a < b && a > 0) && !all(a < b && a > 0) && all(a < b || a > 4);"},
+    {"HalfMatrixComparisons", "half2x2 h = R(half2x2(1, 2, 3, 4)); bool2x2 e = h == 2;\n"
+        "return all(h <= 4) && any(h == 2) && !any(h > 4) && e._12 && !e._11;"},
+    {"CgFixedMatrixComparisons", "fixed2x2 a = fixed2x2(R(1.0), 2, 3, 4); fixed3x3 b = R(0.5); bool3x3 c = b > 0.25;\n"
+        "return all(a == a) && any(a > 3) && !any(a > 4) && c[0][0] && c[2][1];", Only::Cg},
     {"MatrixComparisonChoosesElementwise", "float2x2 a = R(float2x2(1, 2, 3, 4)), b = float2x2(4, 3, 2, 1);\n"
         "float2x3 v = R(float2x3(1, -2, 3, -4, 5, -6)); float2x2 c = (a > b) ? a : b; float2x3 d = (v < 0) ? R(0.0) : 1;\n"
         "return c[0][0] == 4 && c[0][1] == 3 && c[1][0] == 3 && c[1][1] == 4 && d[0][0] == 1 && d[0][1] == 0 && d._23 == 0\n"
