@@ -136,6 +136,32 @@ bool isPure(TIntermNode* node) {
     return false;
 }
 
+// The values of a constant of `type`, in order, with those of every matrix of
+// bool or int in it as floats (`at` counts the values done).
+void floatConstants(const TType& type, const TConstUnionArray& values, TConstUnionArray& floats, int& at) {
+    if (type.isArray()) {
+        TType element(type, 0);
+        for (int i = 0; i < type.getOuterArraySize(); ++i) floatConstants(element, values, floats, at);
+        return;
+    }
+    if (type.isStruct()) {
+        for (const TTypeLoc& member : *type.getStruct()) floatConstants(*member.type, values, floats, at);
+        return;
+    }
+    const bool convert = isNonFloatMatrix(type);
+    for (int i = 0; i < type.computeNumComponents() && at < values.size(); ++i, ++at) {
+        if (!convert) {
+            floats[at] = values[at];
+            continue;
+        }
+        switch (type.getBasicType()) {
+        case EbtBool: floats[at].setDConst(values[at].getBConst() ? 1 : 0); break;
+        case EbtInt: floats[at].setDConst(values[at].getIConst()); break;
+        default: floats[at].setDConst(values[at].getUConst()); break;
+        }
+    }
+}
+
 long long largestSymbolId(TIntermNode* root) {
     struct Finder : TIntermTraverser {
         long long largest = 0;
@@ -488,25 +514,53 @@ private:
         return symbol->getType().isMatrix() ? marked(symbol, kind) : symbol;
     }
 
+    // The values were converted before any type changed (floatConstants);
+    // a structure's type has changed with its other uses.
     TIntermTyped* lowerConstant(TIntermConstantUnion* constant) {
-        if (!isNonFloatMatrix(constant->getType())) return constant;
+        auto converted = constants_.find(constant);
+        if (converted == constants_.end()) return constant;
         const TBasicType kind = constant->getBasicType();
-        const TConstUnionArray& values = constant->getConstArray();
-        TConstUnionArray floats(values.size());
-        for (int i = 0; i < values.size(); ++i) {
-            double value = 0;
-            switch (kind) {
-            case EbtBool: value = values[i].getBConst() ? 1 : 0; break;
-            case EbtInt: value = values[i].getIConst(); break;
-            default: value = values[i].getUConst(); break;
-            }
-            floats[i].setDConst(value);
-        }
         TType type;
         type.shallowCopy(constant->getType());
-        type.setBasicType(EbtFloat);
-        return marked(intermediate_.addConstantUnion(floats, type, constant->getLoc()), kind);
+        retypeCopy(type);
+        TIntermTyped* result = intermediate_.addConstantUnion(converted->second, type, constant->getLoc());
+        return type.isMatrix() ? marked(result, kind) : result;
     }
+
+    void retypeCopy(TType& type) {
+        std::set<const TTypeList*> done;
+        toFloatMatrices(type, done);
+    }
+
+public:
+    // Constants holding matrices of bool or int, with those values as
+    // floats; taken before the lowering changes any type, as a structure's
+    // member types are shared by all its uses.
+    void convertConstants(TIntermNode* root) {
+        struct Finder : TIntermTraverser {
+            std::map<TIntermConstantUnion*, TConstUnionArray>& constants;
+            explicit Finder(std::map<TIntermConstantUnion*, TConstUnionArray>& found) : constants(found) {}
+            void visitConstantUnion(TIntermConstantUnion* node) override {
+                if (!holdsNonFloatMatrix(node->getType()) || constants.count(node)) return;
+                const TConstUnionArray& values = node->getConstArray();
+                TConstUnionArray floats(values.size());
+                int at = 0;
+                floatConstants(node->getType(), values, floats, at);
+                constants[node] = floats;
+            }
+            void visitSymbol(TIntermSymbol* node) override {
+                if (!holdsNonFloatMatrix(node->getType()) || node->getConstArray().empty()) return;
+                const TConstUnionArray& values = node->getConstArray();
+                TConstUnionArray floats(values.size());
+                int at = 0;
+                floatConstants(node->getType(), values, floats, at);
+                node->setConstArray(floats);
+            }
+        } finder(constants_);
+        root->traverse(&finder);
+    }
+
+private:
 
     TIntermTyped* lowerBinary(TIntermBinary* node) {
         TIntermTyped* left = node->getLeft();
@@ -804,7 +858,7 @@ private:
     // took for a scalar spread over it (a comparison of matrices, a choice
     // by one).
     bool spreadsLoweredMatrix(TIntermAggregate* node) const {
-        if (!node->getType().isMatrix() || node->getSequence().empty()) return false;
+        if (!node->getType().isMatrix() || node->getType().isArray() || node->getSequence().empty()) return false;
         TIntermTyped* first = node->getSequence()[0]->getAsTyped();
         if (first == nullptr || !isLowered(first) || !first->getType().isMatrix()) return false;
         for (TIntermNode* argument : node->getSequence())
@@ -821,6 +875,20 @@ private:
         floatType.shallowCopy(node->getType());
         floatType.setBasicType(EbtFloat);
         floatType.getQualifier().makeTemporary();
+        if (floatType.isArray()) {
+            // An array of such matrices, one argument per element.
+            for (TIntermNode*& argument : arguments) {
+                TIntermTyped* typed = argument ? argument->getAsTyped() : nullptr;
+                if (typed == nullptr || !typed->getType().isMatrix()) {
+                    fault(node->getLoc(), "this array constructor is not supported; assign the elements one by one");
+                    return node;
+                }
+                argument = canonical(typed, kind);
+            }
+            node->setOperator(intermediate_.mapTypeToConstructorOp(floatType));
+            retype(node);
+            return marked(node, kind);
+        }
         const int elements = floatType.getMatrixCols() * floatType.getMatrixRows();
         bool smear = arguments.size() > 1;
         for (TIntermNode* argument : arguments)
@@ -916,6 +984,7 @@ private:
     std::set<TIntermTyped*> scalarUse_;
     std::set<TIntermTyped*> mismatched_;
     std::set<TIntermNode*> visited_;
+    std::map<TIntermConstantUnion*, TConstUnionArray> constants_;
 };
 
 } // namespace
@@ -924,6 +993,7 @@ std::vector<TreeFault> lowerNonFloatMatrices(TIntermediate& intermediate, const 
     TIntermNode* root = intermediate.getTreeRoot();
     if (root == nullptr) return {};
     Lowering lowering(intermediate, textName, largestSymbolId(root) + 1);
+    lowering.convertConstants(root);
     root->traverse(&lowering);
     lowering.checkMismatched();
     return lowering.faults;

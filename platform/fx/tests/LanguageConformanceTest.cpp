@@ -322,6 +322,12 @@ const Check kChecks[] = {
         "int k = 0; for (int i = 0; i < 3; i++) { switch (m[0].y) { case 2: k++; break; } }\n"
         "while (m[0][0] < 3) { m[0][0]++; } bool2x2 b = m > 2; int t = 0; if (b[1][0]) t = 5;\n"
         "return n == 1 && k == 3 && m._11 == 3 && (b._12 ? 1 : 2) == 2 && t == 5;"},
+    {"NonFloatMatricesInInitializerLists", "MatrixRecord t = { R(1.5), { int2x2(1, 2, 3, 4), int2x2(5, 6, 7, RI(8)) },\n"
+        "    bool3x3(true, false, true, false, true, false, true, false, RB(true)), float2(9, 10) };\n"
+        "MatrixRecord k = { 1.5, { int2x2(1, 2, 3, 4), int2x2(5, 6, 7, 8) }, bool3x3(0, 1, 0, 0, 0, 0, 0, 0, 0), float2(9, 10) };\n"
+        "int2x2 arr[2] = { int2x2(-1, -2, -3, -4), int2x2(9, 8, 7, 6) };\n"
+        "return t.f == 1.5 && t.m[1]._21 == 7 && t.m[0][0][1] == 2 && t.b[2][2] && !t.b[0][1] && t.v.y == 10 && t.m[1][1][1] == 8\n"
+        "    && arr[1][1][1] == 6 && arr[0]._12 == -2 && k.m[1][1][1] == 8 && k.b[0][1] && !k.b._11 && k.f == 1.5 && k.v.x == 9;"},
     {"IntMatrixConversions", "int2x2 s = RI(5); int2x2 c = (int2x2)R(float2x2(-2.7, 2.7, -0.5, 3.9)); float2x2 f = (float2x2)c;\n"
         "bool2x2 b = (bool2x2)int2x2(RI(0), 2, -1, 0); int2x2 fromBool = (int2x2)b; int3x3 big = RI(2); int2x2 small = (int2x2)big;\n"
         "int2x2 cut = (int2x2)int3x3(RI(1), 2, 3, 4, 5, 6, 7, 8, 9); float2x2 mixed = c + R(0.5);\n"
@@ -371,7 +377,8 @@ std::string testFile(const std::vector<const Check*>& checks, Form form) {
         "bool near(float a, float b) { return abs(a - b) <= 1e-5 * max(1.0, abs(b)); }\n"
         "int2x2 twiceIntMatrix(int2x2 m) { return m * 2; }\n"
         "bool2x2 notBoolMatrix(bool2x2 m) { return !m; }\n"
-        "struct IntMatrices { int2x2 m; bool2x2 b; };\n";
+        "struct IntMatrices { int2x2 m; bool2x2 b; };\n"
+        "struct MatrixRecord { float f; int2x2 m[2]; bool3x3 b; float2 v; };\n";
     std::string all = "true";
     for (size_t i = 0; i < checks.size(); ++i) {
         const std::string name = "check" + std::to_string(i);
