@@ -561,7 +561,6 @@ public:
     }
 
 private:
-
     TIntermTyped* lowerBinary(TIntermBinary* node) {
         TIntermTyped* left = node->getLeft();
         TIntermTyped* right = node->getRight();
