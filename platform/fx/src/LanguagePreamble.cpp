@@ -76,6 +76,17 @@ std::string anyAllFunctions() {
                 text += (i ? joins[f] : "") + std::string(reduce) + "(x[" + std::to_string(i) + "] != 0)";
             text += "; }\n";
         }
+        // A comparison of two matrices has, to glslang's overload
+        // resolution, a type of its own that converts to any matrix; one bool
+        // matrix form takes it (NonFloatMatrices.h gives it its meaning).
+        // glslang converts no matrix to another element type in a call, so
+        // int and uint matrices have their own forms; more bool ones would
+        // make that call ambiguous.
+        text += "bool " + name + "(bool4x4 x) { return " + name + "((float4x4)x); }\n";
+        for (const char* element : {"int", "uint"})
+            for (const Shape& m : floatMatrixShapes())
+                text += "bool " + name + "(" + element + m.name.substr(5) + " x) { return " + name + "((" + m.name +
+                        ")x); }\n";
     }
     return text;
 }
@@ -247,7 +258,60 @@ std::string sectionFor(const Section& section, const std::string& text, const st
 
 } // namespace
 
-std::string languagePreamble(Dialect dialect, const std::string& program) {
+// all() and any() of bool matrices of every shape but 4x4 (which the
+// section has), after the section's macros: `all` in their bodies is ours.
+std::string boolMatrixAnyAll() {
+    std::string text;
+    for (const char* name : {"_fxAny", "_fxAll"})
+        for (const Shape& m : floatMatrixShapes())
+            if (m.name != "float4x4")
+                text += std::string("bool ") + name + "(bool" + m.name.substr(5) + " x) { return " + name + "((" +
+                        m.name + ")x); }\n";
+    return text;
+}
+
+// mul() of int and uint matrices and vectors, and of one of them with a
+// float one, computed on float values (exact below 2^24).
+std::string intMatrixProducts() {
+    std::string text;
+    auto matrix = [](const std::string& element, int rows, int columns) {
+        return element + std::to_string(rows) + "x" + std::to_string(columns);
+    };
+    for (const char* element : {"int", "uint"})
+        for (int r = 2; r <= 4; ++r)
+            for (int k = 2; k <= 4; ++k) {
+                const std::string a = matrix(element, r, k);
+                const std::string fa = matrix("float", r, k);
+                const std::string row = element + std::to_string(k);
+                const std::string column = element + std::to_string(r);
+                // vector times matrix and matrix times vector
+                text += row + " mul(" + column + " v, " + a + " m) { return (" + row + ")mul((float" +
+                        std::to_string(r) + ")v, (" + fa + ")m); }\n";
+                text += column + " mul(" + a + " m, " + row + " v) { return (" + column + ")mul((" + fa + ")m, (float" +
+                        std::to_string(k) + ")v); }\n";
+                for (int c = 2; c <= 4; ++c) {
+                    const std::string b = matrix(element, k, c);
+                    const std::string fb = matrix("float", k, c);
+                    const std::string product = matrix(element, r, c);
+                    const std::string floatProduct = matrix("float", r, c);
+                    text += product + " mul(" + a + " a, " + b + " b) { return (" + product + ")mul((" + fa + ")a, (" +
+                            fb + ")b); }\n";
+                    text += floatProduct + " mul(" + a + " a, " + fb + " b) { return mul((" + fa + ")a, b); }\n";
+                    text += floatProduct + " mul(" + fa + " a, " + b + " b) { return mul(a, (" + fb + ")b); }\n";
+                }
+            }
+    return text;
+}
+
+PreambleForms wantedForms(const std::string& log) {
+    PreambleForms forms;
+    forms.boolMatrixForms = log.find("'_fxAll' : no matching overloaded function") != std::string::npos ||
+                            log.find("'_fxAny' : no matching overloaded function") != std::string::npos;
+    forms.intMatrixProducts = log.find("'mul' : no matching overloaded function") != std::string::npos;
+    return forms;
+}
+
+std::string languagePreamble(Dialect dialect, const std::string& program, const PreambleForms& forms) {
     static const std::vector<Section> sections = buildSections();
     static const std::string cgTypeNames = cgTypes();
     // Only what the program may call: the preamble is parsed with every program.
@@ -258,8 +322,12 @@ std::string languagePreamble(Dialect dialect, const std::string& program) {
                 const std::string& functions =
                     dialect == Dialect::Cg && !section.cgText.empty() ? section.cgText : section.text;
                 text += sectionFor(section, functions, program);
+                if (forms.boolMatrixForms && section.replaces.size() == 2 &&
+                    std::string(section.replaces[0].ours) == "_fxAny")
+                    text += boolMatrixAnyAll();
                 break;
             }
+    if (forms.intMatrixProducts) text += intMatrixProducts();
     return text;
 }
 

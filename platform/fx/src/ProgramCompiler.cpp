@@ -10,6 +10,7 @@
 #include "GlslangProcess.h"
 #include "LanguagePreamble.h"
 #include "LoopGuard.h"
+#include "NonFloatMatrices.h"
 #include "ProgramCache.h"
 #include "ProgramTranslation.h"
 #include "RemainderCalls.h"
@@ -120,6 +121,8 @@ public:
             findRepeatedTargets(*program.getIntermediate(language), MessageMapper::textName());
         if (faults.empty())
             faults = keepUnitMatrixPadding(*program.getIntermediate(language), source_, MessageMapper::textName());
+        if (faults.empty())
+            faults = lowerNonFloatMatrices(*program.getIntermediate(language), MessageMapper::textName());
         if (faults.empty()) {
             correctTree(*program.getIntermediate(language), source_, MessageMapper::textName());
             keepStatementsAfterDiscard(*program.getIntermediate(language));
@@ -276,7 +279,7 @@ private:
 
     // source_ parsed as this program's stage and entry; null when glslang
     // refuses it, its log then in lastLog_.
-    std::unique_ptr<glslang::TShader> parse(EShLanguage language) {
+    std::unique_ptr<glslang::TShader> parse(EShLanguage language, const PreambleForms& forms = {}) {
         auto shader = std::make_unique<glslang::TShader>(language);
         const char* text = source_.c_str();
         const int length = static_cast<int>(source_.size());
@@ -290,10 +293,20 @@ private:
         shader->setEnvTarget(glslang::EShTargetSpv, glslang::EShTargetSpv_1_0);
         // Keeps each input's and output's semantic in the SPIR-V.
         shader->setEnvTargetHlslFunctionality1();
-        preamble_ = languagePreamble(effect_.dialect, source_);
+        preamble_ = languagePreamble(effect_.dialect, source_, forms);
         shader->setPreamble(preamble_.c_str());
         if (shader->parse(GetDefaultResources(), 100, false, glslangFlags())) return shader;
         lastLog_ = shader->getInfoLog();
+        // all() or any() of a bool matrix of a shape the usual forms leave
+        // out, mul() of int matrices: parsed again with the forms asked for
+        // (rarely wanted, so not parsed with every program); when that fails
+        // too, the first refusal is the one reported.
+        const PreambleForms wanted = wantedForms(lastLog_);
+        if (!forms.any() && wanted.any()) {
+            const std::string firstLog = lastLog_;
+            if (std::unique_ptr<glslang::TShader> again = parse(language, wanted)) return again;
+            lastLog_ = firstLog;
+        }
         return nullptr;
     }
 

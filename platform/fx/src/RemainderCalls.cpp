@@ -62,6 +62,16 @@ std::string remainderFunctions() {
                 }
                 text += "return q; }\n";
             }
+            // glslang converts no matrix to another element type in a call:
+            // int and uint matrices have forms of their own (NonFloatMatrices.h
+            // gives their `%` the sign of x), and a float operand makes the
+            // remainder a float one, as the operator does.
+            for (const char* element : {"int", "uint"}) {
+                const std::string whole = element + m.substr(5);
+                text += whole + " _fxRem(" + whole + " a, " + whole + " b) { return a % b; }\n";
+                text += whole + " _fxRem(" + whole + " a, " + element + " b) { return a % b; }\n";
+                text += m + " _fxRem(" + whole + " a, float b) { return _fxRem((" + m + ")a, b); }\n";
+            }
         }
     return text;
 }

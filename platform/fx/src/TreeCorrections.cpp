@@ -351,15 +351,38 @@ public:
 private:
     bool check(TIntermTyped* node) {
         const TType& type = node->getType();
+        if (TIntermBinary* binary = node->getAsBinaryNode())
+            if (isMatrixComparison(binary)) return refuse(node->getLoc(), "bool");
         if (!type.isMatrix() || type.getBasicType() == EbtFloat || type.getBasicType() == EbtDouble ||
             type.getBasicType() == EbtFloat16)
             return true;
-        const TSourceLoc& loc = node->getLoc();
+        return refuse(node->getLoc(), type.getBasicType() == EbtBool ? "bool" : "int");
+    }
+
+    // A comparison whose operand is a matrix: glslang's builder takes it as
+    // one bool for the whole matrix.
+    static bool isMatrixComparison(TIntermBinary* node) {
+        switch (node->getOp()) {
+        case EOpEqual:
+        case EOpNotEqual:
+        case EOpVectorEqual:
+        case EOpVectorNotEqual:
+        case EOpLessThan:
+        case EOpGreaterThan:
+        case EOpLessThanEqual:
+        case EOpGreaterThanEqual:
+            return node->getLeft()->getType().isMatrix() || node->getRight()->getType().isMatrix();
+        default: return false;
+        }
+    }
+
+    bool refuse(const TSourceLoc& loc, const char* element) {
         const int line = loc.name != nullptr && *loc.name == textName_.c_str() ? loc.line : 0;
         for (const TreeFault& fault : faults)
             if (fault.line == line) return false;
-        faults.push_back({line, std::string("matrices of ") + (type.getBasicType() == EbtBool ? "bool" : "int") +
-                                    " are not supported; compare or compute with float matrices element by element"});
+        faults.push_back({line, std::string("matrices of ") + element +
+                                    " are not supported here; compare or compute with float matrices element by "
+                                    "element"});
         return false;
     }
 

@@ -157,6 +157,8 @@ private:
         if (node == nullptr) return node;
         UnitShape shape;
         const bool unit = shapeOf(node, shape);
+        if (TIntermBinary* binary = node->getAsBinaryNode())
+            if (isComparison(binary->getOp()) && comparedShape(binary, shape)) comparisons_.insert(binary);
         TIntermTyped* result = rewrite(node, unit, shape, statement);
         if (unit && result != nullptr && fitsPadded(result->getType(), shape)) shapes_[result] = shape;
         if (result != nullptr && givesOneValue(result)) singleValues_.insert(result);
@@ -181,6 +183,8 @@ private:
                 call->getSequence()[0]->getAsTyped())
                 return toVector(call, call->getSequence()[0]->getAsTyped());
         if (TIntermAggregate* call = node->getAsAggregate())
+            if (TIntermTyped* reduced = reducedComparison(call)) return reduced;
+        if (TIntermAggregate* call = node->getAsAggregate())
             if (call->getOp() == EOpFunctionCall && std::string(call->getName().c_str()).rfind("_fxAll(", 0) == 0 &&
                 call->getSequence().size() == 1 && call->getSequence()[0]->getAsTyped() &&
                 known(call->getSequence()[0]->getAsTyped(), operandShape))
@@ -198,6 +202,113 @@ private:
         return node;
     }
 
+    // ---- comparisons ----
+
+    static bool isComparison(TOperator op) {
+        switch (op) {
+        case EOpEqual:
+        case EOpNotEqual:
+        case EOpVectorEqual:
+        case EOpVectorNotEqual:
+        case EOpLessThan:
+        case EOpGreaterThan:
+        case EOpLessThanEqual:
+        case EOpGreaterThanEqual: return true;
+        default: return false;
+        }
+    }
+
+    // The shape of a comparison's matrix operand when it is one of these: the
+    // padding of both sides would be compared too, and all() or any() of the
+    // result would see it.
+    bool comparedShape(TIntermBinary* comparison, UnitShape& shape) {
+        for (TIntermTyped* operand : {comparison->getLeft(), comparison->getRight()})
+            if (operand != nullptr && operand->getType().isMatrix() && known(operand, shape)) return true;
+        return false;
+    }
+
+    // The elements a value of `shape` has, as a vector (a scalar as the
+    // vector of it).
+    TIntermTyped* elementsOf(TIntermTyped* value, const UnitShape& shape, const TSourceLoc& loc) {
+        const int size = shape.rows == 1 ? shape.columns : shape.rows;
+        if (!value->getType().isMatrix()) {
+            TIntermTyped* scalar =
+                value->getBasicType() == EbtFloat ? value : intermediate_.addConversion(EbtFloat, value);
+            if (scalar == nullptr || !scalar->getType().isScalar()) return nullptr;
+            return size == 1 ? scalar : construct(TType(EbtFloat, EvqTemporary, size), {scalar}, loc);
+        }
+        if (!fitsPadded(value->getType(), shape)) return nullptr;
+        if (size == 1) return element(value, 0, 0, loc);
+        return shape.rows == 1 ? line(value, 0, loc) : line(transposed(value, loc), 0, loc);
+    }
+
+    // A constructor of one value repeated: how glslang spreads a
+    // comparison's single value into the matrix overload it picked.
+    static bool spreadsOneValue(TIntermAggregate* constructor) {
+        const TIntermSequence& parts = constructor->getSequence();
+        if (parts.empty()) return false;
+        for (TIntermNode* part : parts)
+            if (part != parts[0]) return false;
+        return true;
+    }
+
+    // all() or any() of a comparison of these matrices: the comparison of
+    // the elements they have, as vectors, reduced.
+    TIntermTyped* reducedComparison(TIntermAggregate* call) {
+        if (call->getOp() != EOpFunctionCall || call->getSequence().size() != 1) return nullptr;
+        const std::string name = call->getName().c_str();
+        const bool all = name.rfind("_fxAll(", 0) == 0;
+        if (!all && name.rfind("_fxAny(", 0) != 0) return nullptr;
+        // glslang reaches the overload it picked through a conversion of the
+        // comparison's value, or a constructor of the overload's matrix that
+        // starts with it.
+        TIntermNode* argument = call->getSequence()[0];
+        for (int wrappers = 0; argument != nullptr && wrappers < 2; ++wrappers) {
+            if (TIntermUnary* conversion = argument->getAsUnaryNode())
+                argument = conversion->getOperand();
+            else if (TIntermAggregate* constructor = argument->getAsAggregate();
+                     constructor != nullptr && constructor->isConstructor() && spreadsOneValue(constructor))
+                argument = constructor->getSequence()[0];
+            else
+                break;
+        }
+        TIntermBinary* comparison = argument ? argument->getAsBinaryNode() : nullptr;
+        UnitShape shape;
+        if (comparison == nullptr || !isComparison(comparison->getOp()) || !comparedShape(comparison, shape))
+            return nullptr;
+        const TSourceLoc& loc = call->getLoc();
+        TIntermTyped* left = elementsOf(comparison->getLeft(), shape, loc);
+        TIntermTyped* right = elementsOf(comparison->getRight(), shape, loc);
+        if (left == nullptr || right == nullptr) return nullptr;
+        const int size = shape.rows == 1 ? shape.columns : shape.rows;
+        TOperator op = comparison->getOp();
+        if (size > 1 && op == EOpEqual) op = EOpVectorEqual;
+        if (size > 1 && op == EOpNotEqual) op = EOpVectorNotEqual;
+        if (size == 1 && op == EOpVectorEqual) op = EOpEqual;
+        if (size == 1 && op == EOpVectorNotEqual) op = EOpNotEqual;
+        TIntermBinary* elementwise = new TIntermBinary(op);
+        elementwise->setLeft(left);
+        elementwise->setRight(right);
+        elementwise->setType(TType(EbtBool, EvqTemporary, size));
+        elementwise->setLoc(comparison->getLoc());
+        reducedComparisons_.insert(comparison);
+        if (size == 1) return elementwise;
+        return intermediate_.addBuiltInFunctionCall(loc, all ? EOpAll : EOpAny, true, elementwise,
+                                                    TType(EbtBool, EvqTemporary));
+    }
+
+public:
+    // A comparison of these matrices anywhere but in all() or any() would
+    // give a bool matrix whose padding reads as elements.
+    void checkComparisons() {
+        for (TIntermBinary* comparison : comparisons_)
+            if (reducedComparisons_.count(comparison) == 0)
+                fault(comparison->getLoc(),
+                      "a comparison of matrices of one row or one column is supported as the "
+                      "argument of all() or any(); compare their elements otherwise");
+    }
+
+private:
     // ---- shapes ----
 
     bool known(TIntermTyped* node, UnitShape& shape) {
@@ -644,6 +755,8 @@ private:
     std::map<const TIntermTyped*, UnitShape> shapes_;
     std::map<long long, UnitShape> symbolShapes_;
     std::set<const TIntermTyped*> singleValues_;
+    std::set<TIntermBinary*> comparisons_;
+    std::set<TIntermBinary*> reducedComparisons_;
     UnitShape returnShape_;
 };
 
@@ -655,6 +768,7 @@ std::vector<TreeFault> keepUnitMatrixPadding(TIntermediate& intermediate, const 
     if (root == nullptr) return {};
     PaddingKeeper keeper(intermediate, text, textName);
     root->traverse(&keeper);
+    keeper.checkComparisons();
     return keeper.faults;
 }
 

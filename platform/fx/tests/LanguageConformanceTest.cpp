@@ -201,6 +201,12 @@ const Check kChecks[] = {
         Only::Both,
         "float3 rowOfThree(float1x3 m) { return m; }\n"
         "float3x1 columnOfThree(float3 v) { if (v.x > 0) { return v * 2; } return v; }\n"},
+    // Compared, these matrices give as many values as they have elements;
+    // all() and any() must not see the padding (0 < 0 is false, 0 == 0 true).
+    {"OneRowOrColumnComparisonsInAllAndAny", "float1x3 a = float1x3(R(1.0), 2, 3); float3x1 c = float3x1(1, 2, R(3.0));\n"
+        "float1x1 s = float1x1(R(5.0));\n"
+        "return all(a == float1x3(1, 2, 3)) && !any(a != float1x3(1, 2, 3)) && all(a < a + 1) && any(a > 2) && !any(a > 3)\n"
+        "    && all(c >= 1) && !all(c > 1) && all(s + 1 == 6) && any(s == 5) && !any(s < 5) && all(a - 1 < c._m00 + 2);"},
     {"OneRowOrColumnMulWithVectors", "float3x1 c = float3x1(1, 1, R(1.0)); float1x3 r = float1x3(R(1.0), 2, 3);\n"
         "float3 v = R(float3(1, 2, 3)); float a = mul(v, c); float b = -mul(r, v) * 2 + 1; float1 d = mul(r, v);\n"
         "return a == 6 && b == -27 && d == 14 && mul(v, c).x == 6 && mul(r, v)[0] == 14 && (mul(v, c) + mul(r, v)).x == 20;"},
@@ -330,6 +336,78 @@ const Check kChecks[] = {
         "float4x4 z = (float4x4)RI(0); float2x2 f = (float2x2)R(1.5); float2x2 u = (float2x2)2u;\n"
         "return a[0][1] == 2 && a[1][0] == 2 && a[1][1] == 2 && b[2][0] == 1 && b[1][1] == 1 && c[1][2] == -3 && c[0][1] == -3\n"
         "    && z[3][3] == 0 && f[1][0] == 1.5 && u[0][1] == 2;"},
+    // ---- matrices of bool, int and uint ----
+    {"MatrixComparisonsAreElementwise", "float2x2 a = R(float2x2(1, 2, 3, 4)), b = float2x2(1, 5, 3, 0);\n"
+        "bool2x2 e = a == b; bool2x2 l = a < b; bool2x2 g = a >= R(3.0);\n"
+        "return e[0][0] && !e[0][1] && e._m10 && !e._22 && !l[0][0] && l[0][1] && !l._21 && !l._m11 && !g[0][1] && g[1][0]\n"
+        "    && all(a == a) && !all(a == b) && any(a == b) && !any(a > 4) && all(a >= 1) && any(a != b) && !any(a != a)\n"
+        "    && all((a <= b) == bool2x2(true, true, true, false)) && !all(a > b != (a > b));"},
+    {"MatrixComparisonIdioms", "float3x3 m = R(float3x3(2, 0, 0, 0, 2, 0, 0, 0, 2)); float3x3 inv = float3x3(0.5, 0, 0, 0, 0.5, 0, 0, 0, 0.5);\n"
+        "float4x4 t = g_testMatrix;\n"
+        "return all(abs(mul(m, inv) - float3x3(1, 0, 0, 0, 1, 0, 0, 0, 1)) < 1e-5) && !any(m - m != 0) && !all(m != 0)\n"
+        "    && any(m > 1.5) && all(t == g_testMatrix) && !all(t == 1) && any(t == 15) && !any(t < 0);"},
+    {"MatrixLogicalOperators", "float2x2 a = R(float2x2(1, 5, 1, 5)), b = 2; int2x2 m = int2x2(RI(0), 1, 2, 0);\n"
+        "bool2x2 c = a < b && b > a; bool2x2 d = a > b || a == 1; bool2x2 e = !(a < b); bool2x2 n = !m;\n"
+        "return c[0][0] && !c[0][1] && c._21 && !c._22 && d._11 && d._12 && d._21 && d._22 && !e[0][0] && e[0][1]\n"
+        "    && n[0][0] && !n[0][1] && !n[1][0] && n[1][1] && any(a < b && a > 0) && !all(a < b && a > 0) && all(a < b || a > 4);"},
+    {"HalfMatrixComparisons", "half2x2 h = R(half2x2(1, 2, 3, 4)); bool2x2 e = h == 2;\n"
+        "return all(h <= 4) && any(h == 2) && !any(h > 4) && e._12 && !e._11;"},
+    {"CgFixedMatrixComparisons", "fixed2x2 a = fixed2x2(R(1.0), 2, 3, 4); fixed3x3 b = R(0.5); bool3x3 c = b > 0.25;\n"
+        "return all(a == a) && any(a > 3) && !any(a > 4) && c[0][0] && c[2][1];", Only::Cg},
+    {"MatrixComparisonChoosesElementwise", "float2x2 a = R(float2x2(1, 2, 3, 4)), b = float2x2(4, 3, 2, 1);\n"
+        "float2x3 v = R(float2x3(1, -2, 3, -4, 5, -6)); float2x2 c = (a > b) ? a : b; float2x3 d = (v < 0) ? R(0.0) : 1;\n"
+        "return c[0][0] == 4 && c[0][1] == 3 && c[1][0] == 3 && c[1][1] == 4 && d[0][0] == 1 && d[0][1] == 0 && d._23 == 0\n"
+        "    && d._m12 == 0 && d._m10 == 0 && d._22 == 1;"},
+    {"BoolMatrices", "bool2x3 b = bool2x3(RB(true), false, true, false, false, RB(true)); bool2x2 s = RB(true);\n"
+        "bool3x3 f = (bool3x3)R(float3x3(1, 0, -2, 0, 0.5, 0, 0, 0, 3)); b[1][0] = RB(true); b._m01 = true;\n"
+        "bool2x2 n = notBoolMatrix(bool2x2(RB(true), false, false, true)); int2x3 i = (int2x3)b; float2x3 x = b;\n"
+        "return b[0][0] && b[0][1] && b[1][0] && !b._22 && b._23 && all(b[0] == bool3(true, true, true)) && s[1][0]\n"
+        "    && s._m01 && f[0][2] && !f._m01 && f[1][1] && all(f[2] == bool3(false, false, true)) && !n[0][0] && n._12\n"
+        "    && n[1][0] && !n._m11 && i[0][1] == 1 && i._22 == 0 && x[1][2] == 1 && x._m11 == 0 && all(f != 0 == f);"},
+    {"IntMatrixArithmetic", "int2x2 m = int2x2(RI(7), -7, 8, RI(3)); int2x2 d = m / 2; int2x2 r = m % int2x2(2, 2, -3, 2);\n"
+        "int2x2 q = int2x2(RI(-9), 9, 9, 9); q /= 2; int2x2 p = RI(9); p %= int2x2(4, -4, 5, 9); uint2x2 u = uint2x2(7, 8, 9, RI(10));\n"
+        "return d[0][0] == 3 && d[0][1] == -3 && d._21 == 4 && d._m11 == 1 && r[0][0] == 1 && r[0][1] == -1 && r[1][0] == 2\n"
+        "    && r[1][1] == 1 && all(q == int2x2(-4, 4, 4, 4)) && all(p == int2x2(1, 1, 4, 0)) && all((m * m)[0] == int2(49, 49))\n"
+        "    && all(m + 1 == int2x2(8, -6, 9, 4)) && all(-m == int2x2(-7, 7, -8, -3)) && (m * 0.5)[0][0] == 3.5\n"
+        "    && all(twiceIntMatrix(m) == int2x2(14, -14, 16, 6)) && all(u / 3 == uint2x2(2, 2, 3, 3)) && all(u % 4 == uint2x2(3, 0, 1, 2));"},
+    {"IntMatrixRemainderForms", "int2x2 m = int2x2(RI(7), -7, 8, 3); uint2x2 u = uint2x2(7, 8, 9, RI(10));\n"
+        "return all(m % 2 == int2x2(1, -1, 0, 1)) && (m % 2.5)[0][1] == -2 && (m % R(2.5))[0][0] == 2\n"
+        "    && all(u % 4u == uint2x2(3, 0, 1, 2)) && all(m % RI(-3) == int2x2(1, -1, 2, 0));"},
+    {"MatrixComparisonsInLoopsAndCalls", "float2x2 m = R(float2x2(1, 2, 3, 4)); int n = 0;\n"
+        "while (any(m > 0)) { m -= 1; n++; }\n"
+        "int k = 0; for (int i = 0; all(m < 1) && i < 10; i++) { m += 1; k++; }\n"
+        "bool c = any(twiceIntMatrix(int2x2(RI(1), 2, 3, 4)) == 8);\n"
+        "return n == 4 && k == 1 && c && m[0][0] == -2;"},
+    {"IntMatrixCompoundAssignment", "int2x2 m = int2x2(RI(1), 2, 3, 4); m *= m; m *= 2; m += R(0.5); m -= int2x2(1, 1, 1, 1);\n"
+        "int2x2 n = int2x2(RI(7), -7, 9, 3); n /= int2x2(2, 2, -4, 2); n[1] *= 3; n._m00 %= RI(2);\n"
+        "int2x2 a[2]; a[0] = int2x2(RI(1), 2, 3, 4); int i = 0; a[i++] += RI(1);\n"
+        "return all(m == int2x2(1, 7, 17, 31)) && all(n == int2x2(1, -3, -6, 3)) && all(a[0] == int2x2(2, 3, 4, 5)) && i == 1;"},
+    {"IntMatrixProducts", "int2x2 m = int2x2(RI(1), 2, 3, 4); int2x3 n = int2x3(1, 0, RI(-1), 2, 1, 0); uint2x2 u = uint2x2(1, 2, 3, RI(4));\n"
+        "float3x2 f = R(float3x2(1, 2, 3, 4, 5, 6)); int2x2 p = mul(m, m); int2x3 q = mul(m, n); float2x2 g = mul(n, f);\n"
+        "return all(p == int2x2(7, 10, 15, 22)) && all(q[0] == int3(5, 2, -1)) && all(mul(int2(RI(1), 1), m) == int2(4, 6))\n"
+        "    && all(mul(m, int2(1, RI(-1))) == int2(-1, -1)) && all(g == float2x2(-4, -4, 5, 8)) && mul(u, u)[1][0] == 15;"},
+    {"IntMatrixElementsInControlFlow", "int2x2 m = int2x2(RI(1), 2, 3, RI(4)); int n = 0;\n"
+        "switch (m[1][1]) { case 4: n = 1; break; default: n = 2; }\n"
+        "int k = 0; for (int i = 0; i < 3; i++) { switch (m[0].y) { case 2: k++; break; } }\n"
+        "while (m[0][0] < 3) { m[0][0]++; } bool2x2 b = m > 2; int t = 0; if (b[1][0]) t = 5;\n"
+        "return n == 1 && k == 3 && m._11 == 3 && (b._12 ? 1 : 2) == 2 && t == 5;"},
+    {"NonFloatMatricesInInitializerLists", "MatrixRecord t = { R(1.5), { int2x2(1, 2, 3, 4), int2x2(5, 6, 7, RI(8)) },\n"
+        "    bool3x3(true, false, true, false, true, false, true, false, RB(true)), float2(9, 10) };\n"
+        "MatrixRecord k = { 1.5, { int2x2(1, 2, 3, 4), int2x2(5, 6, 7, 8) }, bool3x3(0, 1, 0, 0, 0, 0, 0, 0, 0), float2(9, 10) };\n"
+        "int2x2 arr[2] = { int2x2(-1, -2, -3, -4), int2x2(9, 8, 7, 6) };\n"
+        "return t.f == 1.5 && t.m[1]._21 == 7 && t.m[0][0][1] == 2 && t.b[2][2] && !t.b[0][1] && t.v.y == 10 && t.m[1][1][1] == 8\n"
+        "    && arr[1][1][1] == 6 && arr[0]._12 == -2 && k.m[1][1][1] == 8 && k.b[0][1] && !k.b._11 && k.f == 1.5 && k.v.x == 9;"},
+    {"IntMatrixConversions", "int2x2 s = RI(5); int2x2 c = (int2x2)R(float2x2(-2.7, 2.7, -0.5, 3.9)); float2x2 f = (float2x2)c;\n"
+        "bool2x2 b = (bool2x2)int2x2(RI(0), 2, -1, 0); int2x2 fromBool = (int2x2)b; int3x3 big = RI(2); int2x2 small = (int2x2)big;\n"
+        "int2x2 cut = (int2x2)int3x3(RI(1), 2, 3, 4, 5, 6, 7, 8, 9); float2x2 mixed = c + R(0.5);\n"
+        "return s[1][0] == 5 && s._12 == 5 && all(c == int2x2(-2, 2, 0, 3)) && f[0][0] == -2 && f._22 == 3 && !b[0][0] && b[0][1]\n"
+        "    && b._21 && !b._m11 && all(fromBool == int2x2(0, 1, 1, 0)) && small[1][1] == 2 && all(cut == int2x2(1, 2, 4, 5))\n"
+        "    && mixed[0][0] == -1.5 && mixed[1][1] == 3.5;"},
+    {"IntMatrixVariables", "int2x2 m = int2x2(RI(1), 2, 3, 4); m._m11 = 10; m[0] = int2(RI(5), 6); m._21 += 2; m[0][1]++;\n"
+        "static int3x3 k = int3x3(1, 2, 3, 4, 5, 6, 7, 8, 9); IntMatrices st; st.m = m; st.b = m > 5; int2x2 a[2]; a[1] = m;\n"
+        "a[1][0][1] = RI(-5); int2 row = m[1]; int e = m._m10; m[1][0] = R(2.9);\n"
+        "return m[0][0] == 5 && m[0][1] == 7 && m._m11 == 10 && m._21 == 2 && k[2][0] == 7 && k._m12 == 6 && st.m[1][1] == 10\n"
+        "    && st.b[0][1] && !st.b[0][0] && a[1]._m01 == -5 && a[1][1][1] == 10 && all(row == int2(5, 10)) && e == 5;"},
     {"MatrixFormsOfTheLibrary", "float2x2 m = R(float2x2(-1.5, 4, 0.25, -9));\n"
         "return abs(m)[0][0] == 1.5 && floor(m)[0][0] == -2 && saturate(m)[0][1] == 1 && frac(m)[1][0] == 0.25\n"
         "    && sqrt(abs(m))[1][1] == 3 && max(m, 0)[1][1] == 0 && lerp(m, 0, 1)[0][1] == 0 && sign(m)[1][1] == -1;"},
@@ -364,7 +442,12 @@ std::string testFile(const std::vector<const Check*>& checks, Form form) {
                                             : "#define R(v) ((v) + g_testVector.x)\n"
                                               "#define RI(v) ((v) + (int)g_testVector.x)\n"
                                               "#define RB(v) ((v) != (g_testVector.x != 0))\n";
-    text += "bool near(float a, float b) { return abs(a - b) <= 1e-5 * max(1.0, abs(b)); }\n";
+    text +=
+        "bool near(float a, float b) { return abs(a - b) <= 1e-5 * max(1.0, abs(b)); }\n"
+        "int2x2 twiceIntMatrix(int2x2 m) { return m * 2; }\n"
+        "bool2x2 notBoolMatrix(bool2x2 m) { return !m; }\n"
+        "struct IntMatrices { int2x2 m; bool2x2 b; };\n"
+        "struct MatrixRecord { float f; int2x2 m[2]; bool3x3 b; float2 v; };\n";
     std::string all = "true";
     for (size_t i = 0; i < checks.size(); ++i) {
         const std::string name = "check" + std::to_string(i);
@@ -431,6 +514,19 @@ TEST_P(LanguageConformanceTest, EveryCheckHolds) {
     }
 }
 
+// all() and any() of bool matrices take a form per shape, which cannot stand
+// beside the one that takes a comparison of matrices (the other checks
+// compare matrices inside all() and any()): a program of its own.
+TEST_P(LanguageConformanceTest, AllAndAnyOfBoolMatricesOfEveryShape) {
+    ASSERT_TRUE(context.ok());
+    const Check check = {"AllAndAnyOfBoolMatrices",
+                         "bool2x3 b = bool2x3(RB(true), true, true, RB(false), true, true); bool3x3 t = RB(true);\n"
+                         "bool2x2 f = (bool2x2)R(float2x2(0, 0, 0, 0)); bool4x2 m = RB(true); m[3][1] = RB(false);\n"
+                         "return any(b) && !all(b) && all(t) && any(t) && !any(f) && !all(f) && any(m) && !all(m)\n"
+                         "    && all(b[0]) && !all(b[1]);"};
+    EXPECT_EQ(run({&check}), "");
+}
+
 // Faults in the program are reported as written, never in terms of the
 // functions and rewrites the compiler puts in place of the library.
 struct FaultCase {
@@ -464,13 +560,6 @@ const FaultCase kFaultCases[] = {
     {"LibraryFunctionWithTheWrongArguments",
      "struct S { float x; };\nbool runTest() {\n  S s; s.x = 1;\n  return fmod(s, 2.0) == 0; }\n", 4, "X3013",
      "'fmod': no matching overloaded function found"},
-    // glslang's SPIR-V builder crashes on matrices of bool and int; they are
-    // refused where they appear instead.
-    {"MatrixComparison",
-     "bool runTest() {\n  float2x2 a = 1;\n  bool2x2 e = a == float2x2(1, 0, 3, 0);\n  return e[0][0]; }\n", 3, "X3000",
-     "matrices of bool are not supported; compare or compute with float matrices element by element"},
-    {"IntMatrix", "bool runTest() {\n  int2x2 m = int2x2(1, 2, 3, 4);\n  return m[1][0] == 3; }\n", 2, "X3000",
-     "matrices of int are not supported; compare or compute with float matrices element by element"},
     // What a matrix of one row or one column cannot be kept right through
     // is refused at its line rather than computed with its padding.
     {"UnitMatrixCompoundAssignmentThroughASideEffect",
@@ -496,6 +585,18 @@ const FaultCase kFaultCases[] = {
      4, "X3000",
      "the mul() of a vector and a matrix of one row or one column is a single value here; take it as a scalar "
      "('float r = mul(...);') or its .x"},
+    {"OneRowComparisonKeptAsAValue",
+     "bool runTest() {\n  float1x3 a = float1x3(1, 2, 3);\n  bool3 c = a < 2;\n  return c.x; }\n", 3, "X3000",
+     "a comparison of matrices of one row or one column is supported as the argument of all() or any(); compare their "
+     "elements otherwise"},
+    // Matrices of bool and int run as float matrices inside a program; a
+    // parameter's value comes from outside as a GL type, so those are refused
+    // where they are declared.
+    {"UniformIntMatrix", "float4 g_v;\nint2x2 g_m;\nbool runTest() {\n  return g_m[1][0] == 3; }\n", 2, "X3000",
+     "uniform parameters holding matrices of bool or int are not supported; declare them as float matrices"},
+    {"UniformStructWithBoolMatrix",
+     "struct S { float f; bool3x3 b; };\nS g_s;\nbool runTest() {\n  return g_s.f == 0; }\n", 2, "X3000",
+     "uniform parameters holding matrices of bool or int are not supported; declare them as float matrices"},
     // The harness declares `bool runTest();` and includes the test: what the
     // test fails to define is its fault, never a line of the harness.
     {"TestFunctionMissing", "// nothing but a comment\n\nfloat helper() { return 1; }\n", 1, "X3000",
