@@ -8,6 +8,7 @@
 #include "FunctionLines.h"
 #include "GlslLines.h"
 #include "GlslangProcess.h"
+#include "IntCompoundAssignments.h"
 #include "LanguagePreamble.h"
 #include "LoopGuard.h"
 #include "NonFloatMatrices.h"
@@ -126,6 +127,8 @@ public:
         if (faults.empty()) {
             correctTree(*program.getIntermediate(language), source_, MessageMapper::textName());
             keepStatementsAfterDiscard(*program.getIntermediate(language));
+            computeIntCompoundAssignmentsInFloat(*program.getIntermediate(language), source_,
+                                                 MessageMapper::textName());
             renameUserMainFunctions(*program.getIntermediate(language));
             faults = findUntranslatable(*program.getIntermediate(language), MessageMapper::textName());
         }

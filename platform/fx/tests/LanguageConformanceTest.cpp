@@ -201,6 +201,11 @@ const Check kChecks[] = {
         Only::Both,
         "float3 rowOfThree(float1x3 m) { return m; }\n"
         "float3x1 columnOfThree(float3 v) { if (v.x > 0) { return v * 2; } return v; }\n"},
+    // A compound assignment to an int computes in float and converts the
+    // result; the float operand is not made whole first.
+    {"IntCompoundAssignmentsWithFloats", "int x = RI(10); x *= 0.5; int y = RI(3); y += 1.5; y -= R(0.5); int z = 10; z /= R(2.5);\n"
+        "int2 v = int2(RI(10), -7); v *= 0.5; uint u = 7; u *= R(0.5); int k = RI(4); k *= 2; k += 1; int n = RI(-3); n += 0.5;\n"
+        "return x == 5 && y == 3 && z == 4 && v.x == 5 && v.y == -3 && u == 3 && k == 9 && n == -2;"},
     // Compared, these matrices give as many values as they have elements;
     // all() and any() must not see the padding (0 < 0 is false, 0 == 0 true).
     {"OneRowOrColumnComparisonsInAllAndAny", "float1x3 a = float1x3(R(1.0), 2, 3); float3x1 c = float3x1(1, 2, R(3.0));\n"
