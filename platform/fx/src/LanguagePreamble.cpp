@@ -1,6 +1,7 @@
 #include "LanguagePreamble.h"
 
 #include "ElementwiseProducts.h"
+#include "OneComponentProducts.h"
 #include "RemainderCalls.h"
 #include "UnitMatrixConversions.h"
 #include "UnitMatrixTypes.h"
@@ -260,6 +261,8 @@ std::string languagePreamble(Dialect dialect, const std::string& program) {
                 text += sectionFor(section, functions, program);
                 break;
             }
+    // Last: its macro must not reach the definitions above.
+    if (mayMultiplyOneComponentVector(program)) text += oneComponentProductFunctions();
     return text;
 }
 
@@ -268,6 +271,7 @@ std::string withLibraryNames(std::string log) {
         {"_fxFmod", "fmod"},   {"_fxAny", "any"},     {"_fxAll", "all"},        {"_fxLit", "lit"},
         {"_fxLdexp", "ldexp"}, {"_fxFrexp", "frexp"}, {"_fxAsin", "asin"},      {"_fxAcos", "acos"},
         {"_fxModf", "modf"},   {"_fxRound", "round"}, {"_fxRem", "operator %"}, {"_fxMul", "operator *"},
+        {"_fxFactor", "mul"},
     };
     for (const auto& name : names) {
         const std::string from = name.first;
