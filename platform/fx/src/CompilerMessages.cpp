@@ -1,6 +1,7 @@
 #include "CompilerMessages.h"
 
 #include "GlslLines.h"
+#include "UserMainFunction.h"
 
 #include <algorithm>
 #include <cctype>
@@ -313,10 +314,8 @@ void MessageMapper::addGlslangLog(const std::string& log, std::vector<Diagnostic
                 message = trim(rest.substr(close + 4));
             }
         }
-        // glslang calls the entry "main" once it has found it, unless the
-        // program has a function of that name itself.
-        if (token == "main" && !entry_.empty() && lineNaming("main", true) == 0 && lineNaming("main", false) == 0)
-            token = entry_;
+        // glslang calls the entry by its own name once it has found it.
+        if (token == kGlslangEntryName && !entry_.empty()) token = entry_;
         if (contains(message, "redefinition") || contains(message, "already has a body"))
             outputLine = clashingDefinition(token, outputLine);
         Diagnostic diagnostic = at(outputLine);
@@ -339,14 +338,14 @@ namespace {
 // so that a driver's message names what the source wrote. The translation
 // keeps a logical row of a matrix as a GLSL column, so matCxR is floatCxR.
 const std::pair<const char*, const char*> kSourceNames[] = {
-    {"dFdx", "ddx"},          {"dFdy", "ddy"},        {"mix", "lerp"},        {"fract", "frac"},
-    {"inversesqrt", "rsqrt"}, {"vec2", "float2"},     {"vec3", "float3"},     {"vec4", "float4"},
-    {"ivec2", "int2"},        {"ivec3", "int3"},      {"ivec4", "int4"},      {"uvec2", "uint2"},
-    {"uvec3", "uint3"},       {"uvec4", "uint4"},     {"bvec2", "bool2"},     {"bvec3", "bool3"},
-    {"bvec4", "bool4"},       {"mat2", "float2x2"},   {"mat3", "float3x3"},   {"mat4", "float4x4"},
-    {"mat2x2", "float2x2"},   {"mat2x3", "float2x3"}, {"mat2x4", "float2x4"}, {"mat3x2", "float3x2"},
-    {"mat3x3", "float3x3"},   {"mat3x4", "float3x4"}, {"mat4x2", "float4x2"}, {"mat4x3", "float4x3"},
-    {"mat4x4", "float4x4"},
+    {"dFdx", "ddx"},          {"dFdy", "ddy"},         {"mix", "lerp"},        {"fract", "frac"},
+    {"inversesqrt", "rsqrt"}, {"vec2", "float2"},      {"vec3", "float3"},     {"vec4", "float4"},
+    {"ivec2", "int2"},        {"ivec3", "int3"},       {"ivec4", "int4"},      {"uvec2", "uint2"},
+    {"uvec3", "uint3"},       {"uvec4", "uint4"},      {"bvec2", "bool2"},     {"bvec3", "bool3"},
+    {"bvec4", "bool4"},       {"mat2", "float2x2"},    {"mat3", "float3x3"},   {"mat4", "float4x4"},
+    {"mat2x2", "float2x2"},   {"mat2x3", "float2x3"},  {"mat2x4", "float2x4"}, {"mat3x2", "float3x2"},
+    {"mat3x3", "float3x3"},   {"mat3x4", "float3x4"},  {"mat4x2", "float4x2"}, {"mat4x3", "float4x3"},
+    {"mat4x4", "float4x4"},   {"_fxUserMain", "main"},
 };
 
 bool isWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
@@ -402,6 +401,12 @@ bool parseDriverLine(const std::string& line, int& glslLine, bool& isError, std:
 
 } // namespace
 
+std::string MessageMapper::biasedLookupOn(int outputLine) const {
+    for (const char* name : {"tex1Dbias", "tex2Dbias", "tex3Dbias", "texCUBEbias"})
+        if (columnOf(name, outputLine) > 0) return name;
+    return "";
+}
+
 void MessageMapper::addDriverLog(const std::string& log, const std::vector<int>& glslLines,
                                  std::vector<Diagnostic>& diagnostics) const {
     const bool d3d = dialect_ == Dialect::D3D9;
@@ -436,6 +441,21 @@ void MessageMapper::addDriverLog(const std::string& log, const std::vector<int>&
             diagnostic.text = d3d ? "'" + name + "': intrinsic function not supported in this profile"
                                   : "function \"" + name + "\" not supported in this profile";
         }
+        // A texture lookup with a level-of-detail bias has no vertex form;
+        // the driver names the GLSL call it became, not the source's.
+        if (startsWith(diagnostic.text, "no matching function for call to `texture")) {
+            const std::string name = biasedLookupOn(outputLine);
+            if (!name.empty())
+                diagnostic.text = d3d ? "'" + name + "': intrinsic function not supported in this profile"
+                                      : "function \"" + name + "\" not supported in this profile";
+        }
+        // glslang writes clip() as a conditional discard: on a line that
+        // calls clip and has no discard of its own, the driver's discard is
+        // that call, which a vertex program cannot make either.
+        if (startsWith(diagnostic.text, "`discard'") && columnOf("discard", outputLine) == 0 &&
+            columnOf("clip", outputLine) > 0)
+            diagnostic.text = d3d ? "'clip': intrinsic function not supported in this profile"
+                                  : "function \"clip\" not supported in this profile";
         // A quoted name gives the column of its use on that line.
         size_t open = diagnostic.text.find_first_of("'`");
         size_t close = open == std::string::npos ? open : diagnostic.text.find('\'', open + 1);
@@ -469,6 +489,15 @@ void MessageMapper::addErrorAt(int outputLine, const std::string& text, std::vec
     Diagnostic diagnostic = at(outputLine);
     if (column > 0) diagnostic.column = column;
     diagnostic.code = dialect_ == Dialect::D3D9 ? "X3000" : "C0000";
+    diagnostic.text = text;
+    appendUnique(diagnostics, diagnostic);
+}
+
+void MessageMapper::addTargetErrorAt(int outputLine, const std::string& text, std::vector<Diagnostic>& diagnostics,
+                                     int column) const {
+    Diagnostic diagnostic = at(outputLine);
+    if (column > 0) diagnostic.column = column;
+    diagnostic.code = dialect_ == Dialect::D3D9 ? "X4532" : "C3004";
     diagnostic.text = text;
     appendUnique(diagnostics, diagnostic);
 }

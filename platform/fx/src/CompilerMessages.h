@@ -53,6 +53,10 @@ public:
     // One message about the program as a whole, at programLine().
     void addProgramError(const std::string& text, std::vector<Diagnostic>& diagnostics) const;
     // One message at an output line of the combined text.
+    // An error of what the target cannot run (as the driver's are), at an
+    // output line and, when known, a column.
+    void addTargetErrorAt(int outputLine, const std::string& text, std::vector<Diagnostic>& diagnostics,
+                          int column = 0) const;
     void addErrorAt(int outputLine, const std::string& text, std::vector<Diagnostic>& diagnostics,
                     int column = 0) const;
 
@@ -62,6 +66,8 @@ public:
 private:
     Diagnostic at(int outputLine) const;
     int columnOf(const std::string& token, int outputLine) const;
+    // The texture lookup with a bias called on that line; empty if none.
+    std::string biasedLookupOn(int outputLine) const;
     void translate(const std::string& token, const std::string& message, Diagnostic& diagnostic) const;
     // The line of the call that "caller calling callee" names; `column` gets
     // its column when known, else 0.

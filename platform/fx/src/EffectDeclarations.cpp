@@ -269,11 +269,32 @@ void EffectParser::parseFunction(const std::string& name) {
     }
 }
 
-bool EffectParser::parseArrayDimensions(int& size) {
+void EffectParser::sizeUnsizedParameter(size_t open, size_t end, size_t elements) {
+    // glslang gives a uniform array without a size one element (or as many
+    // as its constant indices reach), as the initialiser of a uniform is
+    // not its to read. The initialiser's values are the parameter's
+    // defaults already, so the text glslang reads may say the size in
+    // their place: `[] = {1, 2, 3}` becomes `[3]` and blanks. A line ends
+    // no sooner, so lines and the columns after the initialiser stay.
+    const std::string size = "[" + std::to_string(elements) + "]";
+    const size_t from = tokens_[open].offset;
+    const size_t to = tokens_[end - 1].endOffset;
+    if (to > out_.hlsl.size() || to - from < size.size() || out_.hlsl.find('\n', from) < from + size.size()) {
+        return; // no room: glslang's reading stands
+    }
+    blank(from, to);
+    out_.hlsl.replace(from, size.size(), size);
+}
+
+bool EffectParser::parseArrayDimensions(int& size, size_t* unsizedAt) {
     long long total = 1;
     while (isPunct("[")) {
         size_t open = at_;
         size_t close = skipBalanced();
+        // `float a[] = {...}`: the initialiser gives the first dimension.
+        if (unsizedAt != nullptr && open == *unsizedAt && close == open + 1) {
+            continue;
+        }
         std::vector<Token> expression;
         bool known = true;
         for (size_t i = open + 1; i < close; ++i) {
@@ -317,7 +338,10 @@ void EffectParser::parseVariables(size_t start, const Modifiers& modifiers, cons
         }
         ParameterInfo parameter;
         parameter.name = name;
-        if (isPunct("[") && !parseArrayDimensions(parameter.arraySize)) {
+        const size_t firstDimension = at_;
+        const bool unsized = isPunct("[") && at_ + 1 < tokens_.size() && tokens_[at_ + 1].is("]");
+        size_t unsizedAt = unsized ? firstDimension : tokens_.size();
+        if (isPunct("[") && !parseArrayDimensions(parameter.arraySize, &unsizedAt)) {
             recover();
             break;
         }
@@ -343,6 +367,7 @@ void EffectParser::parseVariables(size_t start, const Modifiers& modifiers, cons
             }
         }
         std::vector<double> defaults;
+        const bool hasInitializer = isPunct("=");
         if (accept("=")) {
             size_t equals = at_ - 1;
             const Token& value = peek();
@@ -360,6 +385,23 @@ void EffectParser::parseVariables(size_t start, const Modifiers& modifiers, cons
             }
         }
 
+        if (unsized) {
+            // The elements the initialiser gives, in whole elements of the
+            // other dimensions; a parameter must know its size.
+            const size_t perElement = static_cast<size_t>(type.rows * type.columns) *
+                                      static_cast<size_t>(parameter.arraySize > 0 ? parameter.arraySize : 1);
+            const bool isParameter = !modifiers.isStatic && !modifiers.isConst && type.kind == TypeKind::Numeric;
+            if (!defaults.empty() && perElement > 0 && defaults.size() % perElement == 0) {
+                parameter.arraySize = static_cast<int>(defaults.size());
+                if (type.rows * type.columns > 0) parameter.arraySize /= type.rows * type.columns;
+                // One dimension only: the text from its '[' on is rewritten.
+                if (isParameter && tokens_[firstDimension + 2].is("="))
+                    sizeUnsizedParameter(firstDimension, at_, defaults.size() / perElement);
+            } else if (isParameter || !hasInitializer) {
+                error(MessageKind::SyntaxError, tokens_[firstDimension],
+                      "array size must be a positive integer constant");
+            }
+        }
         if (!variables_.insert(name).second) {
             error(MessageKind::Redefinition, nameToken, "redefinition of '" + name + "'");
         }

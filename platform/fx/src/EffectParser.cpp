@@ -144,6 +144,11 @@ size_t EffectParser::skipBalanced() {
         }
         ++at_;
     }
+    reportLeftOpen(open);
+    return tokens_.empty() ? 0 : tokens_.size() - 1;
+}
+
+void EffectParser::reportLeftOpen(size_t open) {
     const char* closer = tokens_[open].is("(") ? ")" : tokens_[open].is("[") ? "]" : "}";
     // At the bracket left open: the end of the text may lie far on, in the
     // text of the file that included the one where it was left open.
@@ -151,23 +156,27 @@ size_t EffectParser::skipBalanced() {
     leftOpen_ = true;
     error(MessageKind::SyntaxError, opener,
           std::string("unexpected end of file, missing '") + closer + "' to close the '" + opener.text + "' here");
-    return tokens_.empty() ? 0 : tokens_.size() - 1;
 }
 
-size_t EffectParser::findStatementEnd(size_t from) const {
-    int depth = 0;
+size_t EffectParser::findStatementEnd(size_t from) {
+    std::vector<size_t> open; // the brackets not closed yet, outermost first
     for (size_t i = from; i < tokens_.size(); ++i) {
         const Token& token = tokens_[i];
         if (token.is("(") || token.is("[") || token.is("{")) {
-            ++depth;
+            open.push_back(i);
         } else if (token.is(")") || token.is("]") || token.is("}")) {
-            if (depth == 0) {
+            if (open.empty()) {
                 return i;
             }
-            --depth;
-        } else if (depth == 0 && (token.is(";") || token.is(","))) {
+            open.pop_back();
+        } else if (open.empty() && (token.is(";") || token.is(","))) {
             return i;
         }
+    }
+    // An initialiser whose bracket is never closed swallows the rest of the
+    // text; the end of it is no place the user can fix.
+    if (!open.empty()) {
+        reportLeftOpen(open.front());
     }
     return tokens_.size();
 }

@@ -39,7 +39,8 @@ private:
     bool expect(const char* punct);
     bool expectIdentifier(std::string& name);
     size_t skipBalanced(); // past a (), [], {} group starting at the current token; returns its last index
-    size_t findStatementEnd(size_t from) const; // index of the ';' or ',' ending an initializer, at depth 0
+    size_t findStatementEnd(size_t from); // index of the ';' or ',' ending an initializer, at depth 0
+    void reportLeftOpen(size_t open);     // the bracket at tokens_[open] is never closed
     void recover();
 
     // Declarations.
@@ -56,7 +57,12 @@ private:
     void parseDeclaration();
     void parseFunction(const std::string& name);
     void parseVariables(size_t start, const Modifiers& modifiers, const TypeSpec& type);
-    bool parseArrayDimensions(int& size);
+    // `unsizedAt`, when given, is where a first dimension left empty is
+    // allowed (an initialiser follows to size it).
+    bool parseArrayDimensions(int& size, size_t* unsizedAt = nullptr);
+    // The parameter declared `[] = initialiser` from tokens_[open] to
+    // before tokens_[end] is given its size in the program text.
+    void sizeUnsizedParameter(size_t open, size_t end, size_t elements);
     void parseSamplerState();
     void parseGlobalProgram(const std::string& name, const TypeSpec& type);
 

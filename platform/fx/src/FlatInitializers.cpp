@@ -14,22 +14,6 @@ size_t skipBlanks(const std::string& text, size_t at) {
     return at;
 }
 
-// The number of components of a vector or matrix type name (`float3` 3,
-// `half2x3` 6); 0 for anything else, scalars included.
-int componentsOf(const std::string& type) {
-    for (const char* base : {"float", "half", "fixed", "double", "int", "uint", "bool"}) {
-        const std::string prefix = base;
-        if (type.compare(0, prefix.size(), prefix) != 0) continue;
-        const std::string shape = type.substr(prefix.size());
-        auto digit = [](char c) { return c >= '1' && c <= '4'; };
-        if (shape.size() == 1 && digit(shape[0])) return shape[0] == '1' ? 0 : shape[0] - '0';
-        if (shape.size() == 3 && digit(shape[0]) && shape[1] == 'x' && digit(shape[2]))
-            return (shape[0] - '0') * (shape[2] - '0');
-        return 0;
-    }
-    return 0;
-}
-
 bool isNumber(const std::string& item) {
     size_t at = 0;
     while (at < item.size() &&
@@ -80,6 +64,22 @@ bool listItems(const std::string& text, size_t open, std::vector<Item>& items, s
 
 } // namespace
 
+// The number of components of a vector or matrix type name (`float3` 3,
+// `half2x3` 6); 0 for anything else, scalars included.
+int flatComponentsOf(const std::string& type) {
+    for (const char* base : {"float", "half", "fixed", "double", "int", "uint", "bool"}) {
+        const std::string prefix = base;
+        if (type.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string shape = type.substr(prefix.size());
+        auto digit = [](char c) { return c >= '1' && c <= '4'; };
+        if (shape.size() == 1 && digit(shape[0])) return shape[0] == '1' ? 0 : shape[0] - '0';
+        if (shape.size() == 3 && digit(shape[0]) && shape[1] == 'x' && digit(shape[2]))
+            return (shape[0] - '0') * (shape[2] - '0');
+        return 0;
+    }
+    return 0;
+}
+
 bool groupFlatInitializers(std::string& text) {
     bool changed = false;
     for (size_t at = 0; at < text.size(); ++at) {
@@ -87,7 +87,7 @@ bool groupFlatInitializers(std::string& text) {
         size_t typeEnd = at;
         while (typeEnd < text.size() && isWordChar(text[typeEnd])) ++typeEnd;
         const std::string type = text.substr(at, typeEnd - at);
-        const int components = componentsOf(type);
+        const int components = flatComponentsOf(type);
         if (components == 0) {
             at = typeEnd - 1;
             continue;

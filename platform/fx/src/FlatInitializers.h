@@ -15,4 +15,8 @@ namespace fx {
 // matrices in `text`; true when it changed anything.
 bool groupFlatInitializers(std::string& text);
 
+// The number of components of a vector or matrix type name (`float3` 3,
+// `half2x3` 6); 0 for anything else, scalars included.
+int flatComponentsOf(const std::string& type);
+
 } // namespace fx

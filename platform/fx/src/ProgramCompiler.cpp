@@ -2,6 +2,7 @@
 
 #include "CompileArguments.h"
 #include "CompilerMessages.h"
+#include "DiscardStatements.h"
 #include "ElementwiseProducts.h"
 #include "FlatInitializers.h"
 #include "FunctionLines.h"
@@ -14,10 +15,13 @@
 #include "ProgramTranslation.h"
 #include "RemainderCalls.h"
 #include "StageIo.h"
+#include "StaticZeroes.h"
+#include "StructInitializers.h"
 #include "TreeCorrections.h"
 #include "UnitMatrixConversions.h"
 #include "UnitMatrixPadding.h"
 #include "UnitMatrixTypes.h"
+#include "UserMainFunction.h"
 
 #include <glslang/Public/ResourceLimits.h>
 #include <glslang/Public/ShaderLang.h>
@@ -120,8 +124,13 @@ public:
             faults = keepUnitMatrixPadding(*program.getIntermediate(language), source_, MessageMapper::textName());
         if (faults.empty()) {
             correctTree(*program.getIntermediate(language), source_, MessageMapper::textName());
+            keepStatementsAfterDiscard(*program.getIntermediate(language));
+            renameUserMainFunctions(*program.getIntermediate(language));
             faults = findUntranslatable(*program.getIntermediate(language), MessageMapper::textName());
         }
+        if (faults.empty() && request_.stage == Stage::Vertex &&
+            reportVertexDiscard(*program.getIntermediate(language)))
+            return false;
         for (const TreeFault& fault : faults) {
             if (fault.line > 0)
                 messages_.addErrorAt(fault.line, fault.text, diagnostics_, fault.column);
@@ -142,6 +151,7 @@ public:
     }
 
     bool toGlsl(std::vector<uint32_t> spirv, CompiledProgram& out) {
+        zeroPrivateVariables(spirv);
         try {
             spirv_cross::CompilerGLSL compiler(std::move(spirv));
             std::vector<StageVariable> variables;
@@ -190,12 +200,49 @@ private:
         return static_cast<EShMessages>(EShMsgSpvRules | EShMsgReadHlsl | EShMsgHlslDX9Compatible);
     }
 
+    // A vertex program cannot discard; the GL driver would say so, but at a
+    // line of the generated program that is not always the statement's. The
+    // first `discard` or clip() the entry reaches is reported where it
+    // stands, naming what the source wrote; true when there is one.
+    bool reportVertexDiscard(glslang::TIntermediate& intermediate) {
+        const std::vector<DiscardPlace> places =
+            findDiscards(intermediate, MessageMapper::textName(), kGlslangEntryName);
+        if (places.empty()) return false;
+        const DiscardPlace& place = places.front();
+        const bool d3d = effect_.dialect == Dialect::D3D9;
+        const std::string line = sourceLine(place.line);
+        const size_t at = place.column > 0 ? static_cast<size_t>(place.column - 1) : std::string::npos;
+        const bool isClip = at < line.size() && line.compare(at, 4, "clip") == 0;
+        // glslang places a `discard` after its word; the message names the word.
+        const size_t word = isClip ? at : line.rfind("discard", at);
+        const int column = word == std::string::npos ? place.column : static_cast<int>(word) + 1;
+        const std::string text = isClip ? (d3d ? "'clip': intrinsic function not supported in this profile"
+                                               : "function \"clip\" not supported in this profile")
+                                        : "`discard' may only appear in a fragment shader";
+        messages_.addTargetErrorAt(place.line, text, diagnostics_, column);
+        return true;
+    }
+
+    // Line `line` (1-based) of the text glslang parsed; empty when there is
+    // no such line.
+    std::string sourceLine(int line) const {
+        size_t start = 0;
+        for (int at = 1; at < line && start != std::string::npos; ++at) {
+            start = source_.find('\n', start);
+            if (start != std::string::npos) ++start;
+        }
+        if (start == std::string::npos || line < 1) return "";
+        const size_t end = source_.find('\n', start);
+        return source_.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    }
+
     // `text` parsed as this program's stage and entry, after the rewrites
     // that make glslang take what the HLSL compilers take; null when it
     // still refuses, its log then in lastLog_.
     std::unique_ptr<glslang::TShader> parseWithRewrites(const std::string& text, EShLanguage language) {
         source_ = text;
         groupFlatInitializers(source_);
+        groupStructInitializers(source_);
         source_ = padUnitMatrixTypes(source_, effect_.dialect == Dialect::Cg);
         std::unique_ptr<glslang::TShader> parsed;
         const std::string asWritten = source_;
@@ -237,7 +284,8 @@ private:
         const int length = static_cast<int>(source_.size());
         const char* name = MessageMapper::textName();
         shader->setStringsWithLengthsAndNames(&text, &length, &name, 1);
-        shader->setEntryPoint("main");
+        // Not "main": a function of the program may have that name.
+        shader->setEntryPoint(kGlslangEntryName);
         shader->setSourceEntryPoint(request_.entry.c_str());
         shader->setEnvInput(glslang::EShSourceHlsl, language, glslang::EShClientOpenGL, 100);
         shader->setEnvClient(glslang::EShClientOpenGL, glslang::EShTargetOpenGL_450);

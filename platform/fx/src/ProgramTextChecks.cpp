@@ -1,5 +1,7 @@
 #include "ProgramTextChecks.h"
 
+#include "FlatInitializers.h"
+
 #include "ConstantExpression.h"
 #include "DiagnosticCodes.h"
 #include "Lexer.h"
@@ -81,7 +83,10 @@ public:
             if (tokens_[i].is("}")) --depth;
             if (depth == 0 && i + 2 < tokens_.size()) functionHead(i);
             if (isBitwiseOperator(tokens_[i])) bitwise(tokens_[i]);
-            if (i >= 1 && i + 1 < tokens_.size() && declaresArray(i)) arraySizes(i + 1);
+            if (i >= 1 && i + 1 < tokens_.size() && declaresArray(i)) {
+                arraySizes(i + 1);
+                flatInitializerCount(i);
+            }
             if (i + 2 < tokens_.size() && tokens_[i].is(".") && writesTarget(tokens_[i + 2]))
                 matrixSwizzleTarget(tokens_[i + 1]);
         }
@@ -177,6 +182,62 @@ private:
                 report(MessageKind::SyntaxError, tokens_[open], "array size must be a positive integer constant");
             open = at + 1;
         }
+    }
+
+    // `float2 a[] = {1, 2, 3};`: HLSL and Cg read a list of numbers for an
+    // array of vectors or matrices as the components of its elements, one
+    // after the other, so they must fill whole elements (all of them, when
+    // the size is given). glslang takes each number as an element of its
+    // own instead, so a list that does not fill them would run.
+    void flatInitializerCount(size_t name) {
+        const Token& type = tokens_[name - 1];
+        const int components = flatComponentsOf(type.text);
+        size_t at = name + 1;
+        if (components == 0 || at + 3 >= tokens_.size() || !tokens_[at].is("[")) return;
+        long long elements = 0; // 0: unsized
+        if (tokens_[at + 1].kind == TokenKind::Number && tokens_[at + 2].is("]")) {
+            ConstantValue value;
+            std::string error;
+            size_t errorToken = 0;
+            if (!evaluateConstantExpression({tokens_[at + 1]}, value, error, errorToken) || value.asSigned() <= 0)
+                return;
+            elements = value.asSigned();
+            at += 3;
+        } else if (tokens_[at + 1].is("]")) {
+            at += 2;
+        } else {
+            return;
+        }
+        if (at + 1 >= tokens_.size() || !tokens_[at].is("=") || !tokens_[at + 1].is("{")) return;
+        // Numbers only, each with an optional sign; anything else (vectors,
+        // names, nested lists) is glslang's to judge.
+        size_t numbers = 0;
+        bool expectNumber = true;
+        for (at += 2; at < tokens_.size() && !tokens_[at].is("}"); ++at) {
+            const Token& token = tokens_[at];
+            if (expectNumber && (token.is("-") || token.is("+")) && at + 1 < tokens_.size() &&
+                tokens_[at + 1].kind == TokenKind::Number)
+                continue;
+            if (expectNumber && token.kind == TokenKind::Number) {
+                ++numbers;
+                expectNumber = false;
+            } else if (!expectNumber && token.is(",")) {
+                expectNumber = true;
+            } else {
+                return;
+            }
+        }
+        if (at >= tokens_.size() || numbers == 0) return;
+        const size_t perElement = static_cast<size_t>(components);
+        if (elements == 0 ? numbers % perElement == 0 : numbers == static_cast<size_t>(elements) * perElement) return;
+        const bool d3d = effect_.dialect == Dialect::D3D9;
+        const std::string quote = d3d ? "'" : "\"";
+        const std::string what = elements == 0 ? "whole elements" : std::to_string(elements) + " elements";
+        report(MessageKind::SyntaxError, tokens_[name],
+               (d3d ? "'" + tokens_[name].text + "': initializer does not match type"
+                    : "initializer of \"" + tokens_[name].text + "\" does not match its type") +
+                   "; " + std::to_string(numbers) + " numbers do not fill " + what + " of type " + quote + type.text +
+                   quote + " (" + std::to_string(components) + " components each)");
     }
 
     // glslang splits a write through a matrix swizzle into one write per

@@ -125,6 +125,7 @@ public:
 
 private:
     TIntermTyped* correct(TIntermTyped* node) {
+        if (TIntermConstantUnion* constant = node ? node->getAsConstantUnion() : nullptr) return retyped(constant);
         if (node != nullptr && node->isMatrix() && (node->getAsUnaryNode() || node->getAsAggregate()))
             return columnWise(node);
         TIntermBinary* binary = node ? node->getAsBinaryNode() : nullptr;
@@ -137,6 +138,46 @@ private:
         case EOpModAssign: return remainderAssign(binary);
         default: return node;
         }
+    }
+
+    // glslang folds a cast of an integer or bool constant to a matrix
+    // (`(float2x2)2`) into a constant of the matrix's type whose values are
+    // still the integers; SPIR-V then reads their bits as floats (infinity,
+    // zero). HLSL gives every element the value converted.
+    TIntermTyped* retyped(TIntermConstantUnion* constant) {
+        const TBasicType target = constant->getBasicType();
+        const TConstUnionArray& values = constant->getConstArray();
+        bool mismatched = false;
+        for (int i = 0; i < values.size(); ++i) {
+            const TBasicType held = values[static_cast<size_t>(i)].getType();
+            if (held == target) continue;
+            if (!isConvertible(held) || !isConvertible(target)) return constant;
+            mismatched = true;
+        }
+        if (!mismatched) return constant;
+        TConstUnionArray converted(values.size());
+        for (int i = 0; i < values.size(); ++i) {
+            const TConstUnion& value = values[static_cast<size_t>(i)];
+            const double number = value.getType() == EbtInt    ? value.getIConst()
+                                  : value.getType() == EbtUint ? value.getUConst()
+                                  : value.getType() == EbtBool ? (value.getBConst() ? 1.0 : 0.0)
+                                                               : value.getDConst();
+            TConstUnion& out = converted[static_cast<size_t>(i)];
+            switch (target) {
+            case EbtInt: out.setIConst(static_cast<int>(number)); break;
+            case EbtUint: out.setUConst(static_cast<unsigned int>(static_cast<long long>(number))); break;
+            case EbtBool: out.setBConst(number != 0); break;
+            default: out.setDConst(number); break;
+            }
+        }
+        TIntermConstantUnion* replacement = new TIntermConstantUnion(converted, constant->getType());
+        replacement->setLoc(constant->getLoc());
+        return replacement;
+    }
+
+    static bool isConvertible(TBasicType type) {
+        return type == EbtFloat || type == EbtDouble || type == EbtFloat16 || type == EbtInt || type == EbtUint ||
+               type == EbtBool;
     }
 
     // HLSL `*` between matrices multiplies element by element (mul() is the

@@ -101,6 +101,32 @@ TEST(EffectParserParameters, AnnotationsAndConstantInitialValues) {
     EXPECT_TRUE(defaults[5].empty()); // not a constant
 }
 
+TEST(EffectParserParameters, UnsizedArraysTakeTheSizeOfTheirInitializer) {
+    fx::test::Result result = parseText(
+        "float w[] = { 0.25, 0.5, 0.25 };\nfloat2 o[] = {1, 2, 3, 4};\n"
+        "static const float3 k[] = {1, 2, 3};\nfloat4x4 tail;");
+    ASSERT_TRUE(result.ok) << (result.messages.empty() ? "" : result.messages[0]);
+    const auto& parameters = result.effect.parameters;
+    ASSERT_EQ(parameters.size(), 3u);
+    EXPECT_EQ(parameters[0].arraySize, 3);
+    EXPECT_EQ(parameters[1].arraySize, 2);
+    EXPECT_EQ(result.effect.parameterDefaults[1], (std::vector<double>{1, 2, 3, 4}));
+    // glslang would size a uniform array without a size by its indices, so
+    // its text says the size; lines and the other columns are kept.
+    EXPECT_EQ(fx::test::squeeze(result.effect.hlsl),
+              "float w[3] ; | float2 o[2] ; | static const float3 k[] = {1, 2, 3}; | float4x4 tail;");
+}
+
+TEST(EffectParserParameters, AnUnsizedParameterNeedsAConstantInitializer) {
+    for (const char* source : {"float w[];", "float w[] = { g_x, 1 };"}) {
+        fx::test::Result result = parseText(std::string("float g_x;\n") + source);
+        EXPECT_FALSE(result.ok) << source;
+        ASSERT_FALSE(result.messages.empty()) << source;
+        EXPECT_NE(result.messages[0].find("array size must be a positive integer constant"), std::string::npos)
+            << result.messages[0];
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Techniques
 

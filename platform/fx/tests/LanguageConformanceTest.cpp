@@ -321,6 +321,15 @@ const Check kChecks[] = {
         "fixed2x2 m = fixed2x2(1, 2, 3, R(4.0));\n"
         "return r._m02 == 3 && c._m10 == 5 && mul(r, c)._m00 == 32 && h._m01 == 8 && m._m11 == 4 && fixed(R(0.5)) == 0.5;",
         Only::Cg},
+    // A static variable without an initialiser starts at zero, whatever its type.
+    {"StaticLocalsStartAtZero", "static float t; static float4 v; static float a[3]; static int i; static bool b;\n"
+        "static float2x2 m; t += R(1.0);\n"
+        "return t == 1 && all(v == 0) && a[2] == 0 && i == 0 && !b && m[1][1] == 0;"},
+    // A scalar cast to a matrix fills every element, also an integer or bool constant.
+    {"ScalarCastToMatrix", "float2x2 a = (float2x2)RI(2); float3x3 b = (float3x3)RB(true); float2x3 c = (float2x3)RI(-3);\n"
+        "float4x4 z = (float4x4)RI(0); float2x2 f = (float2x2)R(1.5); float2x2 u = (float2x2)2u;\n"
+        "return a[0][1] == 2 && a[1][0] == 2 && a[1][1] == 2 && b[2][0] == 1 && b[1][1] == 1 && c[1][2] == -3 && c[0][1] == -3\n"
+        "    && z[3][3] == 0 && f[1][0] == 1.5 && u[0][1] == 2;"},
     {"MatrixFormsOfTheLibrary", "float2x2 m = R(float2x2(-1.5, 4, 0.25, -9));\n"
         "return abs(m)[0][0] == 1.5 && floor(m)[0][0] == -2 && saturate(m)[0][1] == 1 && frac(m)[1][0] == 0.25\n"
         "    && sqrt(abs(m))[1][1] == 3 && max(m, 0)[1][1] == 0 && lerp(m, 0, 1)[0][1] == 0 && sign(m)[1][1] == -1;"},
@@ -498,6 +507,17 @@ const FaultCase kFaultCases[] = {
     {"TestDefinesTheEntry",
      "float4 VsMain(float4 p : POSITION) : POSITION { return p; }\nbool runTest() { return true; }\n", 1, "X3000",
      "'VsMain': function already has a body"},
+    // A flat list of numbers gives the components of the elements one after
+    // the other, so it must fill whole elements.
+    {"FlatListThatDoesNotFillElements", "bool runTest() {\n  float2 a[] = {1, 2, 3};\n  return a[0].x == 1; }\n", 2,
+     "X3000",
+     "'a': initializer does not match type; 3 numbers do not fill whole elements of type 'float2' (2 components "
+     "each)"},
+    {"FlatListShortOfTheSize", "static const float3 k[2] = {1, 2, 3};\nbool runTest() { return k[0].x == 1; }\n", 1,
+     "X3000",
+     "'k': initializer does not match type; 3 numbers do not fill 2 elements of type 'float3' (3 components each)"},
+    {"InitializerBraceLeftOpen", "static const float w[2] = { 1, 2;\nbool runTest() { return w[0] == 1; }\n", 1,
+     "X3000", "unexpected end of file, missing '}' to close the '{' here"},
     {"ModfIntoAStruct", "struct S { float x; };\nbool runTest() {\n  S s;\n  return modf(1.5, s) == 0.5; }\n", 4,
      "X3013", "'modf': no matching overloaded function found"},
 };
@@ -528,6 +548,53 @@ TEST(LanguageOwnLibraryNames, ProgramOverloadsAndTheLibraryBothWork) {
     GlTestContext context;
     ASSERT_TRUE(context.ok());
     for (const char* test : kOwnLibraryNames)
+        for (Dialect dialect : {Dialect::D3D9, Dialect::Cg})
+            for (bool vertex : {false, true}) {
+                SCOPED_TRACE(std::string(dialect == Dialect::D3D9 ? "D3D9 " : "Cg ") +
+                             (vertex ? "vertex\n" : "pixel\n") + test);
+                MemoryFiles file("case.fx", test);
+                CompiledHarness compiled =
+                    compileHarness(harness(vertex), harnessOptions(dialect, &file, "harness.fx"));
+                ASSERT_TRUE(compiled.effect) << compiled.messages;
+                setHarnessParameters(*compiled.effect);
+                ASSERT_TRUE(compiled.effect->beginPass(0, 0));
+                const std::array<float, 4> pixel = context.drawAndRead();
+                compiled.effect->endPass();
+                EXPECT_EQ(pixel, (std::array<float, 4>{0, 1, 0, 1}));
+            }
+}
+
+// Whole test files of what lies outside a function body, each run in both
+// dialects and both harnesses.
+const char* const kWholeFiles[] = {
+    // GLSL reserves `main`; HLSL and Cg do not.
+    "float main(float x) { return x * 2; }\nfloat2 main(float2 v, float k) { return v * k; }\n"
+    "bool runTest() { return main(g_testVector.y) == 2 && all(main(g_testVector.zw, 2) == float2(4, 6)); }\n",
+    // Arrays sized by their initialisers, read at indices known only when
+    // the program runs: 0.25 * 1 + 0.5 * 2 + 0.25 * 3 = 2.
+    "float g_weights[] = { 0.25, 0.5, 0.25 };\nstatic const float2 g_offsets[] = { -1, 0, 0, 0, 1, 0 };\n"
+    "bool runTest() {\n  float s = 0;\n  for (int i = 0; i < 3; i++) s += g_weights[i] * (g_offsets[i].x + 2);\n"
+    "  return s == 2 && g_offsets[(int)g_testVector.z].x == 1; }\n",
+    // Flat lists of numbers for structs, arrays of them and their elements.
+    "struct In { float2 uv; float w; };\nstruct Out { In a; float2x2 m; int k; };\n"
+    "struct Light { float3 dir; float intensity; };\n"
+    "static const Light kLights[2] = { 0, 1, 0, 0.5, 1, 0, 0, 0.25 };\n"
+    "bool runTest() {\n  Light l = { 0, 0, 1, 2 };\n  Out o = { 1, 2, 3, 4, 5, 6, 7, 8 };\n"
+    "  Light rows[] = { { 1, 2, 3, 4 }, { 5, 6, 7, 8 } };\n  int i = (int)g_testVector.y;\n"
+    "  return all(l.dir == float3(0, 0, 1)) && l.intensity == 2 && all(o.a.uv == float2(1, 2)) && o.a.w == 3\n"
+    "    && o.m._21 == 6 && o.k == 8 && kLights[i].intensity == 0.25 && kLights[0].dir.y == 1 && rows[i].dir.x == 5; "
+    "}\n",
+    // Static globals without initialisers are zero.
+    "struct S { float a; float3 b; };\nstatic float s_a; static float4 s_v; static float s_arr[3]; static S s_s;\n"
+    "static float2x2 s_m; static int s_i; static bool s_b;\n"
+    "bool runTest() { s_a += g_testVector.y; return s_a == 1 && all(s_v == 0) && s_arr[(int)g_testVector.z] == 0\n"
+    "    && s_s.a == 0 && all(s_s.b == 0) && s_m[1][1] == 0 && s_i == 0 && !s_b; }\n",
+};
+
+TEST(LanguageWholeFiles, EveryFilePasses) {
+    GlTestContext context;
+    ASSERT_TRUE(context.ok());
+    for (const char* test : kWholeFiles)
         for (Dialect dialect : {Dialect::D3D9, Dialect::Cg})
             for (bool vertex : {false, true}) {
                 SCOPED_TRACE(std::string(dialect == Dialect::D3D9 ? "D3D9 " : "Cg ") +

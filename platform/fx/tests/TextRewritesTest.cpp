@@ -4,6 +4,7 @@
 #include "ElementwiseProducts.h"
 #include "FlatInitializers.h"
 #include "RemainderCalls.h"
+#include "StructInitializers.h"
 #include "UnitMatrixConversions.h"
 #include "UnitMatrixDeclarations.h"
 #include "UnitMatrixTypes.h"
@@ -159,6 +160,39 @@ const RewriteCase kFlatInitializerCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(TextRewrites, FlatInitializerRewrite, ::testing::ValuesIn(kFlatInitializerCases),
+                         [](const ::testing::TestParamInfo<RewriteCase>& param) { return param.param.name; });
+
+class StructInitializerRewrite : public ::testing::TestWithParam<RewriteCase> {};
+
+TEST_P(StructInitializerRewrite, FlatListsAreGroupedByMember) {
+    const RewriteCase& c = GetParam();
+    std::string text = c.text;
+    EXPECT_EQ(groupStructInitializers(text), c.expected != nullptr);
+    EXPECT_EQ(text, c.expected ? c.expected : c.text);
+}
+
+#define LIGHT "struct Light { float3 dir : NORMAL; float intensity; };\n"
+#define NESTED "struct In { float2 uv; float w; };\nstruct Out { In a; row_major float2x2 m; int k, n; };\n"
+
+const RewriteCase kStructInitializerCases[] = {
+    {"OneStruct", LIGHT "Light l = { 0, 0, 1, -2 };", LIGHT "Light l = { float3(0, 0, 1), -2 };"},
+    {"NestedStructAndMatrix", NESTED "Out o = { 1, 2, 3,\n 4, 5, 6, 7, 8, 9 };",
+     NESTED "Out o = { {float2(1, 2), 3},\n float2x2(4, 5, 6, 7), 8, 9 };"},
+    {"ArrayAsOneList", LIGHT "static const Light k[2] = {0, 1, 0, .5, 1, 0, 0, 2.5e-1};",
+     LIGHT "static const Light k[2] = {{float3(0, 1, 0), .5}, {float3(1, 0, 0), 2.5e-1}};"},
+    {"UnsizedArrayOfLists", LIGHT "Light k[] = {{1, 2, 3, 4}, {float3(5, 6, 7), 8}};",
+     LIGHT "Light k[] = {{float3(1, 2, 3), 4}, {float3(5, 6, 7), 8}};"},
+    {"AlreadyByMember", LIGHT "Light l = { float3(0, 0, 1), 2 };", nullptr},
+    {"CountDoesNotAddUp", LIGHT "Light l = { 0, 0, 1 }; Light k[2] = {1, 2, 3, 4};", nullptr},
+    {"NamesAreNotCounted", LIGHT "Light l = { a, b, c, d };", nullptr},
+    {"MemberArray", "struct A { float v[2]; };\nA a = { 1, 2 };", nullptr},
+    {"Unclosed", LIGHT "Light l = { 0, 0, 1, 2", nullptr},
+};
+
+#undef LIGHT
+#undef NESTED
+
+INSTANTIATE_TEST_SUITE_P(TextRewrites, StructInitializerRewrite, ::testing::ValuesIn(kStructInitializerCases),
                          [](const ::testing::TestParamInfo<RewriteCase>& param) { return param.param.name; });
 
 // The program's own functions named like a replaced library function are

@@ -1,0 +1,5 @@
+bool runTest()
+{
+    discard;
+    return true;
+}
