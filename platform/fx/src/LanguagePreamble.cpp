@@ -273,6 +273,13 @@ std::string withLibraryNames(std::string log) {
         {"_fxModf", "modf"},   {"_fxRound", "round"}, {"_fxRem", "operator %"}, {"_fxMul", "operator *"},
         {"_fxFactor", "mul"},
     };
+    // mul() may be a macro of ours (OneComponentProducts.h); a call with
+    // the wrong number of arguments is the function's fault, not a macro's.
+    static const char* const wrongCounts[] = {"'macro expansion' : Too few args in Macro mul",
+                                              "'macro expansion' : Too many args in macro mul"};
+    for (const std::string from : wrongCounts)
+        for (size_t at = log.find(from); at != std::string::npos; at = log.find(from, at + 1))
+            log.replace(at, from.size(), "'mul' : no matching overloaded function found");
     for (const auto& name : names) {
         const std::string from = name.first;
         for (size_t at = log.find(from); at != std::string::npos; at = log.find(from, at + 1))
