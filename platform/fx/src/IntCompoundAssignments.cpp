@@ -69,7 +69,8 @@ public:
         if (current == nullptr) return true;
         TIntermTyped* result = intermediate_.addBinaryMath(arithmetic, current, operand, loc);
         if (result == nullptr || result->getBasicType() != EbtFloat) return true;
-        TIntermUnary* converted = new TIntermUnary(target->getBasicType() == EbtInt ? EOpConvFloatToInt : EOpConvFloatToUint);
+        TIntermUnary* converted =
+            new TIntermUnary(target->getBasicType() == EbtInt ? EOpConvFloatToInt : EOpConvFloatToUint);
         converted->setOperand(result);
         converted->setType(TType(target->getBasicType(), EvqTemporary, target->getVectorSize()));
         converted->setLoc(loc);
@@ -110,7 +111,8 @@ private:
                                        (text_[end - 1] == 'e' || text_[end - 1] == 'E'))))
             ++end;
         std::string literal = text_.substr(at, end - at);
-        if (literal.empty() || (!std::isdigit(static_cast<unsigned char>(literal[0])) && literal[0] != '.')) return false;
+        if (literal.empty() || (!std::isdigit(static_cast<unsigned char>(literal[0])) && literal[0] != '.'))
+            return false;
         if (literal.size() > 1 && literal[0] == '0' && (literal[1] == 'x' || literal[1] == 'X')) return false;
         const bool floating = literal.find_first_of(".eEfFhH") != std::string::npos;
         if (!floating) return false;

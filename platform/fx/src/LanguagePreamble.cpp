@@ -1,6 +1,7 @@
 #include "LanguagePreamble.h"
 
 #include "ElementwiseProducts.h"
+#include "OneComponentProducts.h"
 #include "RemainderCalls.h"
 #include "UnitMatrixConversions.h"
 #include "UnitMatrixTypes.h"
@@ -328,6 +329,8 @@ std::string languagePreamble(Dialect dialect, const std::string& program, const 
                 break;
             }
     if (forms.intMatrixProducts) text += intMatrixProducts();
+    // Last: its macro must not reach the definitions above.
+    if (mayMultiplyOneComponentVector(program)) text += oneComponentProductFunctions();
     return text;
 }
 
@@ -336,7 +339,15 @@ std::string withLibraryNames(std::string log) {
         {"_fxFmod", "fmod"},   {"_fxAny", "any"},     {"_fxAll", "all"},        {"_fxLit", "lit"},
         {"_fxLdexp", "ldexp"}, {"_fxFrexp", "frexp"}, {"_fxAsin", "asin"},      {"_fxAcos", "acos"},
         {"_fxModf", "modf"},   {"_fxRound", "round"}, {"_fxRem", "operator %"}, {"_fxMul", "operator *"},
+        {"_fxFactor", "mul"},
     };
+    // mul() may be a macro of ours (OneComponentProducts.h); a call with
+    // the wrong number of arguments is the function's fault, not a macro's.
+    static const char* const wrongCounts[] = {"'macro expansion' : Too few args in Macro mul",
+                                              "'macro expansion' : Too many args in macro mul"};
+    for (const std::string from : wrongCounts)
+        for (size_t at = log.find(from); at != std::string::npos; at = log.find(from, at + 1))
+            log.replace(at, from.size(), "'mul' : no matching overloaded function found");
     for (const auto& name : names) {
         const std::string from = name.first;
         for (size_t at = log.find(from); at != std::string::npos; at = log.find(from, at + 1))

@@ -6,6 +6,7 @@
 #include "ElementwiseProducts.h"
 #include "FlatInitializers.h"
 #include "FunctionLines.h"
+#include "GlobalInitializerCalls.h"
 #include "GlslLines.h"
 #include "GlslangProcess.h"
 #include "IntCompoundAssignments.h"
@@ -102,6 +103,7 @@ public:
         // Warnings of a good compile are the user's to see, as with fxc.
         log += shader.getInfoLog();
         messages_.addGlslangLog(shader.getInfoLog(), diagnostics_);
+        chargeGlobalCallsToEntry(*shader.getIntermediate());
         glslang::TProgram program;
         program.addShader(&shader);
         bool linked = program.link(glslangFlags());

@@ -413,6 +413,29 @@ const Check kChecks[] = {
         "a[1][0][1] = RI(-5); int2 row = m[1]; int e = m._m10; m[1][0] = R(2.9);\n"
         "return m[0][0] == 5 && m[0][1] == 7 && m._m11 == 10 && m._21 == 2 && k[2][0] == 7 && k._m12 == 6 && st.m[1][1] == 10\n"
         "    && st.b[0][1] && !st.b[0][0] && a[1]._m01 == -5 && a[1][1][1] == 10 && all(row == int2(5, 10)) && e == 5;"},
+    // Static globals are initialised in order before the entry runs, also by
+    // calls of the program's functions (one defined just before, one that
+    // calls others, one declared first and defined later); a uniform's
+    // initialiser takes no part in the program.
+    {"GlobalInitialisersCallFunctions", "return gi_a == 16 && gi_b == 257 && gi_c == 514 && gi_d == 4 && gi_sq(R(5.0)) == 25;",
+        Only::Both,
+        "float gi_sq(float x) { return x * x; }\nfloat gi_quad(float x) { return gi_sq(x) * gi_sq(x); }\n"
+        "static float gi_a = gi_quad(R(2.0));\nstatic const float gi_b = gi_sq(gi_a) + 1;\nstatic float gi_c = gi_b * 2;\n"
+        "float gi_late(float x);\nstatic float gi_d = gi_late(R(3.0));\nfloat gi_late(float x) { return x + 1; }\n"
+        "float gi_uniform = gi_sq(2);\n"},
+    // A one-component vector is the scalar it holds: mul() with a matrix
+    // scales every element, with a vector every component.
+    {"MulOfOneComponentVector", "float1 s = R(float1(3)); float2x2 m = R(float2x2(1, 2, 3, 4)); int1 i = RI(int1(2));\n"
+        "float2x2 a = mul(s, m), b = mul(m, s); float3x4 c = mul(i, float3x4(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12));\n"
+        "float1x3 r = mul(s, float1x3(1, 2, 3)); half1 h = R(half1(0.5));\n"
+        "return a[0][0] == 3 && a[0][1] == 6 && a[1][0] == 9 && a[1][1] == 12 && all(b[1] == float2(9, 12))\n"
+        "    && c[0][0] == 2 && c[2][3] == 24 && c[1][2] == 14 && r._m00 == 3 && r._m02 == 9 && mul(h, m)[1][1] == 2\n"
+        "    && all(mul(s, float2(1, 2)) == float2(3, 6)) && all(mul(float2(1, 2), s) == float2(3, 6)) && mul(s, float1(2)) == 6;"},
+    // A float constant cast to a matrix fills every element too.
+    {"FloatConstantCastToMatrix", "float4x3 a = (float4x3)-0.5; float1x3 u = (float1x3)2.5; float3x1 v = (float3x1)1.25;\n"
+        "half2x2 h = (half2x2)0.75; static const float2x2 k = (float2x2)(1.5 + 2.5);\n"
+        "return a[3][0] == -0.5 && a[0][2] == -0.5 && a[2][1] == -0.5 && u._m00 == 2.5 && u._m02 == 2.5 && v._m20 == 1.25\n"
+        "    && h[0][1] == 0.75 && k[1][0] == 4 && k[0][1] == 4;"},
     {"MatrixFormsOfTheLibrary", "float2x2 m = R(float2x2(-1.5, 4, 0.25, -9));\n"
         "return abs(m)[0][0] == 1.5 && floor(m)[0][0] == -2 && saturate(m)[0][1] == 1 && frac(m)[1][0] == 0.25\n"
         "    && sqrt(abs(m))[1][1] == 3 && max(m, 0)[1][1] == 0 && lerp(m, 0, 1)[0][1] == 0 && sign(m)[1][1] == -1;"},
@@ -602,6 +625,13 @@ const FaultCase kFaultCases[] = {
     {"UniformStructWithBoolMatrix",
      "struct S { float f; bool3x3 b; };\nS g_s;\nbool runTest() {\n  return g_s.f == 0; }\n", 2, "X3000",
      "uniform parameters holding matrices of bool or int are not supported; declare them as float matrices"},
+    // A global's initialiser calling a function does not hide a recursion.
+    {"RecursionBesideAGlobalInitialiser",
+     "float f(float x) { return x > 0 ? f(x - 1) : 0; }\nstatic float g = f(3);\nbool runTest() { return g == 0; }\n",
+     1, "X3500", "recursive function calls are not allowed"},
+    {"MulOfOneComponentVectorWithTooManyArguments",
+     "bool runTest() {\n  float1 s = 2;\n  return mul(s, float2x2(1, 2, 3, 4), s)[0][0] == 2; }\n", 3, "X3013",
+     "'mul': no matching overloaded function found"},
     // The harness declares `bool runTest();` and includes the test: what the
     // test fails to define is its fault, never a line of the harness.
     {"TestFunctionMissing", "// nothing but a comment\n\nfloat helper() { return 1; }\n", 1, "X3000",
