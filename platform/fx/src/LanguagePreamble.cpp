@@ -1,5 +1,6 @@
 #include "LanguagePreamble.h"
 
+#include "ConstantComparisons.h"
 #include "ElementwiseProducts.h"
 #include "OneComponentProducts.h"
 #include "RemainderCalls.h"
@@ -235,6 +236,7 @@ std::vector<Section> buildSections() {
         {{"_fxMul"}, elementwiseProductFunctions(), {}, {}},
         {{"_fxToVector"}, unitConversionFunctions(), {}, {}},
         {{"_fxRem"}, remainderFunctions(), {}, {}},
+        {{"_fxKeep"}, keepFunctions(), {}, {}},
         {{"fmod"}, fmodFunctions(), {{"fmod", "_fxFmod"}}, {}},
         {{"any", "all"}, anyAllFunctions(), {{"any", "_fxAny"}, {"all", "_fxAll"}}, {}},
         {{"ldexp", "frexp"}, ldexpFrexpFunctions(), {{"ldexp", "_fxLdexp"}, {"frexp", "_fxFrexp"}}, {}},

@@ -2,6 +2,7 @@
 
 #include "CompileArguments.h"
 #include "CompilerMessages.h"
+#include "ConstantComparisons.h"
 #include "DiscardStatements.h"
 #include "ElementwiseProducts.h"
 #include "FlatInitializers.h"
@@ -246,6 +247,17 @@ private:
     // that make glslang take what the HLSL compilers take; null when it
     // still refuses, its log then in lastLog_.
     std::unique_ptr<glslang::TShader> parseWithRewrites(const std::string& text, EShLanguage language) {
+        // Constant comparisons kept from glslang's folding; where that keeps
+        // the program from parsing (a constant is required there), the text
+        // is parsed as written.
+        std::string kept = text;
+        if (keepConstantComparisons(kept)) {
+            if (std::unique_ptr<glslang::TShader> parsed = parseWithOtherRewrites(kept, language)) return parsed;
+        }
+        return parseWithOtherRewrites(text, language);
+    }
+
+    std::unique_ptr<glslang::TShader> parseWithOtherRewrites(const std::string& text, EShLanguage language) {
         source_ = text;
         groupFlatInitializers(source_);
         groupStructInitializers(source_);

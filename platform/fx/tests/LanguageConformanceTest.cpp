@@ -201,6 +201,14 @@ const Check kChecks[] = {
         Only::Both,
         "float3 rowOfThree(float1x3 m) { return m; }\n"
         "float3x1 columnOfThree(float3 v) { if (v.x > 0) { return v * 2; } return v; }\n"},
+    // Comparisons whose operands are all written as constants: glslang
+    // would fold them on the first elements only.
+    {"ComparisonsOfConstantVectorsAndMatrices", "return !all(float2(1, 5) < float2(2, 3)) && any(float2(3, 1) < float2(2, 3))\n"
+        "    && all(float3(1, 2, 3) <= float3(1, 2, 3)) && !any(float2(1, 2) > float2(1, 2)) && !all(float2(2, 1) >= float2(2, 3))\n"
+        "    && !all(float2(1, 5) < 3) && any(float2(4, 1) < 3) && !all(3 > float2(1, 5))\n"
+        "    && !all(abs(float2(0.5, 2) - float2(0.5, 0)) < 1e-3) && all(abs(normalize(float3(3, 0, 4)) - float3(0.6, 0, 0.8)) < 1e-6)\n"
+        "    && any(float2x2(1, 2, 3, 4) == float2x2(1, 0, 3, 4)) && !all(float2x2(1, 2, 3, 4) == float2x2(1, 0, 3, 4))\n"
+        "    && !all(float2x2(1, 2, 3, 4) < float2x2(2, 2, 4, 5)) && all(float2x2(1, 2, 3, 4) != float2x2(0, 0, 0, 0));"},
     // A compound assignment to an int computes in float and converts the
     // result; the float operand is not made whole first.
     {"IntCompoundAssignmentsWithFloats", "int x = RI(10); x *= 0.5; int y = RI(3); y += 1.5; y -= R(0.5); int z = 10; z /= R(2.5);\n"

@@ -1,6 +1,7 @@
 // The rewrites of program text that stand in for operators glslang gets
 // wrong: operands are found by the language's precedence, without types.
 
+#include "ConstantComparisons.h"
 #include "ElementwiseProducts.h"
 #include "FlatInitializers.h"
 #include "RemainderCalls.h"
@@ -45,6 +46,31 @@ const RewriteCase kRemainderCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(TextRewrites, RemainderRewrite, ::testing::ValuesIn(kRemainderCases),
+                         [](const ::testing::TestParamInfo<RewriteCase>& param) { return param.param.name; });
+
+class ConstantComparisonRewrite : public ::testing::TestWithParam<RewriteCase> {};
+
+TEST_P(ConstantComparisonRewrite, ConstantLookingOperandsAreKept) {
+    const RewriteCase& c = GetParam();
+    std::string text = c.text;
+    EXPECT_EQ(keepConstantComparisons(text), c.expected != nullptr);
+    EXPECT_EQ(text, c.expected ? c.expected : c.text);
+}
+
+const RewriteCase kConstantComparisonCases[] = {
+    {"RightConstructor", "b = all(float2(1, 5) < float2(2, 3));", "b = all(float2(1, 5) < _fxKeep(float2(2, 3)));"},
+    {"LeftWhenTheRightIsANumber", "b = any(float2(4, 1) >= 3);", "b = any(_fxKeep(float2(4, 1)) >= 3);"},
+    {"CallsOfConstants", "b = all(abs(v) < max(float2(1, 2), 0.5));",
+     "b = all(abs(v) < _fxKeep(max(float2(1, 2), 0.5)));"},
+    {"EqualityOfMatrices", "b = any(m == float2x2(1, 0, 3, 4)) || n != float2(1e-3, 2.f);",
+     "b = any(m == _fxKeep(float2x2(1, 0, 3, 4))) || n != _fxKeep(float2(1e-3, 2.f));"},
+    {"CastOfAConstant", "b = x <= (float2)(1);", "b = x <= _fxKeep((float2)(1));"},
+    {"VariablesAreLeft", "b = i < 4 && a > b && v < float2(x, 1) && f(x) == 2;", nullptr},
+    {"ShiftsTemplatesAndAssignments", "vector<float, 2> v; Texture2D<float4> t; i <<= 1; j = k >> 2; a += 1; c != d;",
+     nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(TextRewrites, ConstantComparisonRewrite, ::testing::ValuesIn(kConstantComparisonCases),
                          [](const ::testing::TestParamInfo<RewriteCase>& param) { return param.param.name; });
 
 // glslang stops just after the right operand of the product it refused.
