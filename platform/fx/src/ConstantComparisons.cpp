@@ -54,8 +54,8 @@ bool looksConstant(const std::string& text, size_t start, size_t end) {
             while (wordEnd < end && isWordChar(text[wordEnd])) ++wordEnd;
             size_t next = skipSpaceForward(text, wordEnd);
             const bool isCall = next < end && text[next] == '(';
-            const bool isCastType =
-                next < end && text[next] == ')' && i > start && text[i - 1] == '(' && isTypeName(text.substr(i, wordEnd - i));
+            const bool isCastType = next < end && text[next] == ')' && i > start && text[i - 1] == '(' &&
+                                    isTypeName(text.substr(i, wordEnd - i));
             if (!isCall && !isCastType) return false;
             call = call || isCall || isCastType;
             i = wordEnd;
