@@ -101,6 +101,27 @@ TEST(EffectParserParameters, AnnotationsAndConstantInitialValues) {
     EXPECT_TRUE(defaults[5].empty()); // not a constant
 }
 
+// The compilers fold a uniform's initial value from constants: arithmetic
+// (an int division truncates), constructors and the library's functions.
+TEST(EffectParserParameters, InitialValuesFoldedFromConstantExpressions) {
+    fx::test::Result result = parseText(
+        "float twoPi = 3.14159 * 2; float wholeHalf = 1 / 2; float quarter = 1.0 / 4;\n"
+        "float2 dir = normalize(float2(0, 4)) * -(1 + 1); float root = sqrt(16.0) + max(1, 2);\n"
+        "float3 scaled = float3(1, 2, 3) * 2 - 1; float call = unknown(2); float byZero = 1 / 0;");
+    ASSERT_TRUE(result.ok) << (result.messages.empty() ? "" : result.messages[0]);
+    const auto& defaults = result.effect.parameterDefaults;
+    ASSERT_EQ(defaults.size(), 8u);
+    ASSERT_EQ(defaults[0].size(), 1u);
+    EXPECT_DOUBLE_EQ(defaults[0][0], 6.28318);
+    EXPECT_EQ(defaults[1], (std::vector<double>{0}));
+    EXPECT_EQ(defaults[2], (std::vector<double>{0.25}));
+    EXPECT_EQ(defaults[3], (std::vector<double>{0, -2}));
+    EXPECT_EQ(defaults[4], (std::vector<double>{6}));
+    EXPECT_EQ(defaults[5], (std::vector<double>{1, 3, 5}));
+    EXPECT_TRUE(defaults[6].empty()); // a function of the program
+    EXPECT_TRUE(defaults[7].empty()); // no value to give
+}
+
 TEST(EffectParserParameters, UnsizedArraysTakeTheSizeOfTheirInitializer) {
     fx::test::Result result = parseText(
         "float w[] = { 0.25, 0.5, 0.25 };\nfloat2 o[] = {1, 2, 3, 4};\n"

@@ -209,6 +209,13 @@ const Check kChecks[] = {
         "    && !all(abs(float2(0.5, 2) - float2(0.5, 0)) < 1e-3) && all(abs(normalize(float3(3, 0, 4)) - float3(0.6, 0, 0.8)) < 1e-6)\n"
         "    && any(float2x2(1, 2, 3, 4) == float2x2(1, 0, 3, 4)) && !all(float2x2(1, 2, 3, 4) == float2x2(1, 0, 3, 4))\n"
         "    && !all(float2x2(1, 2, 3, 4) < float2x2(2, 2, 4, 5)) && all(float2x2(1, 2, 3, 4) != float2x2(0, 0, 0, 0));"},
+    // A parameter starts at the value its initialiser folds to.
+    {"ParameterInitialValuesFromConstantExpressions",
+        "return pv_twoPi == 6.28318 && pv_half == 0 && abs(pv_dir.z - 0.8) < 1e-6 && pv_dir.x == 0 && pv_root == 6\n"
+        "    && all(pv_scaled == float3(1, 3, 5));",
+        Only::Both,
+        "float pv_twoPi = 3.14159 * 2; float pv_half = 1 / 2; float3 pv_dir = normalize(float3(0, 3, 4));\n"
+        "float pv_root = sqrt(16.0) + max(1, 2); float3 pv_scaled = float3(1, 2, 3) * 2 - 1;\n"},
     // A compound assignment to an int computes in float and converts the
     // result; the float operand is not made whole first.
     {"IntCompoundAssignmentsWithFloats", "int x = RI(10); x *= 0.5; int y = RI(3); y += 1.5; y -= R(0.5); int z = 10; z /= R(2.5);\n"
