@@ -1,50 +1,16 @@
 #include "ElementwiseProducts.h"
 
 #include "OperandExtents.h"
+#include "ParseStop.h"
 
 #include <cstdlib>
 
 namespace fx {
 
-namespace {
-
-size_t offsetOf(const std::string& text, int line, int column) {
-    size_t at = 0;
-    for (int l = 1; l < line; ++l) {
-        at = text.find('\n', at);
-        if (at == std::string::npos) return std::string::npos;
-        ++at;
-    }
-    return at + static_cast<size_t>(column > 0 ? column - 1 : 0);
-}
-
-// "fx(12): error at column 41, HLSL parsing failed." names where glslang
-// stopped: just after the product's right operand.
-bool stopPosition(const std::string& log, const std::string& textName, int& line, int& column) {
-    const std::string marker = ", HLSL parsing failed.";
-    size_t end = log.find(marker);
-    if (end == std::string::npos) return false;
-    size_t start = log.rfind('\n', end);
-    start = start == std::string::npos ? 0 : start + 1;
-    const std::string entry = log.substr(start, end - start);
-    const std::string prefix = textName + "(";
-    if (entry.compare(0, prefix.size(), prefix) != 0) return false;
-    line = std::atoi(entry.c_str() + prefix.size());
-    size_t columnAt = entry.find("column ");
-    if (columnAt == std::string::npos) return false;
-    column = std::atoi(entry.c_str() + columnAt + 7);
-    return line > 0 && column > 0;
-}
-
-} // namespace
-
 bool rewriteFailedProduct(const std::string& log, const std::string& textName, std::string& text) {
     if (log.find("Could not perform requested binary operation") == std::string::npos) return false;
-    int line = 0;
-    int column = 0;
-    if (!stopPosition(log, textName, line, column)) return false;
-    const size_t stop = offsetOf(text, line, column);
-    if (stop == std::string::npos || stop > text.size()) return false;
+    size_t stop = 0;
+    if (!parseStopOffset(log, textName, text, stop)) return false;
     // The product whose right operand ends where glslang stopped.
     // A right operand longer than this is not one a product is written with.
     constexpr size_t kSearch = 4096;

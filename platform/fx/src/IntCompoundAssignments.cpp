@@ -1,5 +1,7 @@
 #include "IntCompoundAssignments.h"
 
+#include "TreeQueries.h"
+
 #include <glslang/Include/intermediate.h>
 #include <glslang/MachineIndependent/localintermediate.h>
 
@@ -26,25 +28,6 @@ bool arithmeticOf(TOperator compound, TOperator& arithmetic) {
     case EOpDivAssign: arithmetic = EOpDiv; return true;
     default: return false;
     }
-}
-
-// Reading it twice gives the same value and changes nothing.
-bool isPure(TIntermTyped* node) {
-    if (node->getAsSymbolNode() || node->getAsConstantUnion()) return true;
-    if (TIntermBinary* binary = node->getAsBinaryNode()) {
-        const TOperator op = binary->getOp();
-        if (op != EOpIndexDirect && op != EOpIndexIndirect && op != EOpIndexDirectStruct && op != EOpVectorSwizzle)
-            return false;
-        return isPure(binary->getLeft()) && isPure(binary->getRight());
-    }
-    if (TIntermAggregate* aggregate = node->getAsAggregate()) {
-        // A swizzle's component list.
-        if (aggregate->getOp() != EOpSequence) return false;
-        for (TIntermNode* child : aggregate->getSequence())
-            if (!child->getAsConstantUnion()) return false;
-        return true;
-    }
-    return false;
 }
 
 class FloatCompoundAssignments : public TIntermTraverser {

@@ -26,20 +26,6 @@ void toFloatMatrices(TType& type, std::set<const TTypeList*>& doneStructs) {
         for (const TTypeLoc& member : *type.getStruct()) toFloatMatrices(*member.type, doneStructs);
 }
 
-bool isComparison(TOperator op) {
-    switch (op) {
-    case EOpEqual:
-    case EOpNotEqual:
-    case EOpVectorEqual:
-    case EOpVectorNotEqual:
-    case EOpLessThan:
-    case EOpGreaterThan:
-    case EOpLessThanEqual:
-    case EOpGreaterThanEqual: return true;
-    default: return false;
-    }
-}
-
 bool isAccess(TOperator op) {
     return op == EOpIndexDirect || op == EOpIndexIndirect || op == EOpVectorSwizzle || op == EOpMatrixSwizzle ||
            op == EOpIndexDirectStruct;
@@ -108,22 +94,6 @@ TBasicType constructedElement(TOperator op) {
     if (op >= EOpConstructBMat2x2) return EbtBool;
     if (op >= EOpConstructUMat2x2) return EbtUint;
     return EbtInt;
-}
-
-// True when evaluating `node` twice gives the same value and changes nothing.
-bool isPure(TIntermNode* node) {
-    if (node == nullptr) return false;
-    if (node->getAsSymbolNode() || node->getAsConstantUnion()) return true;
-    if (TIntermBinary* binary = node->getAsBinaryNode())
-        return !binary->modifiesState() && isPure(binary->getLeft()) && isPure(binary->getRight());
-    if (TIntermUnary* unary = node->getAsUnaryNode()) return !unary->modifiesState() && isPure(unary->getOperand());
-    if (TIntermAggregate* aggregate = node->getAsAggregate()) {
-        if (aggregate->getOp() == EOpFunctionCall || aggregate->modifiesState()) return false;
-        for (TIntermNode* child : aggregate->getSequence())
-            if (!isPure(child)) return false;
-        return true;
-    }
-    return false;
 }
 
 // The values of a constant of `type`, in order, with those of every matrix of

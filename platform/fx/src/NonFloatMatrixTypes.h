@@ -3,6 +3,8 @@
 // What the lowering of matrices of bool and int (NonFloatMatrices.h) asks
 // of glslang's types, operators and constants.
 
+#include "TreeQueries.h"
+
 #include <glslang/Include/intermediate.h>
 
 #include <set>
@@ -18,7 +20,6 @@ bool holdsNonFloatMatrix(const glslang::TType& type);
 // once for all).
 void toFloatMatrices(glslang::TType& type, std::set<const glslang::TTypeList*>& doneStructs);
 
-bool isComparison(glslang::TOperator op);
 bool isAccess(glslang::TOperator op);
 bool isAssignment(glslang::TOperator op);
 // The operator a compound assignment applies; EOpNull for others.
@@ -30,9 +31,6 @@ glslang::TOperator fromFloatConversion(glslang::TBasicType to);
 bool conversionTarget(glslang::TOperator op, glslang::TBasicType& target);
 bool constructsNonFloatMatrix(glslang::TOperator op);
 glslang::TBasicType constructedElement(glslang::TOperator op);
-
-// Evaluating the node twice gives the same value and changes nothing.
-bool isPure(TIntermNode* node);
 
 // The values of a constant of `type`, in order, with those of every matrix
 // of bool or int in it as floats (`at` counts the values done).

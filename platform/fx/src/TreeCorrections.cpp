@@ -1,5 +1,7 @@
 #include "TreeCorrections.h"
 
+#include "TreeQueries.h"
+
 #include <glslang/Include/intermediate.h>
 #include <glslang/MachineIndependent/localintermediate.h>
 
@@ -11,24 +13,6 @@ namespace fx {
 namespace {
 
 using namespace glslang;
-
-// True when evaluating `node` twice gives the same value and changes nothing,
-// so a rewrite may use it more than once.
-bool isPure(TIntermNode* node) {
-    if (node == nullptr) return false;
-    if (node->getAsSymbolNode() || node->getAsConstantUnion()) return true;
-    if (TIntermBinary* binary = node->getAsBinaryNode())
-        return !binary->modifiesState() && isPure(binary->getLeft()) && isPure(binary->getRight());
-    if (TIntermUnary* unary = node->getAsUnaryNode()) return !unary->modifiesState() && isPure(unary->getOperand());
-    if (TIntermAggregate* aggregate = node->getAsAggregate()) {
-        // Swizzle selectors and constructors; never a call, which may write.
-        if (aggregate->getOp() == EOpFunctionCall || aggregate->modifiesState()) return false;
-        for (TIntermNode* child : aggregate->getSequence())
-            if (!isPure(child)) return false;
-        return true;
-    }
-    return false;
-}
 
 TOperator vectorConstructor(TBasicType type, int size) {
     const int offset = size - 2;

@@ -1,5 +1,6 @@
 #include "UnitMatrixConversions.h"
 
+#include "ParseStop.h"
 #include "UnitMatrixDeclarations.h"
 #include "UnitMatrixTypes.h"
 
@@ -11,34 +12,6 @@ namespace fx {
 namespace {
 
 bool isIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
-
-// "fx(12): error at column 41, HLSL parsing failed." names where glslang
-// stopped: just after the refused expression.
-bool stopPosition(const std::string& log, const std::string& textName, int& line, int& column) {
-    const std::string marker = ", HLSL parsing failed.";
-    const size_t end = log.find(marker);
-    if (end == std::string::npos) return false;
-    size_t start = log.rfind('\n', end);
-    start = start == std::string::npos ? 0 : start + 1;
-    const std::string entry = log.substr(start, end - start);
-    const std::string prefix = textName + "(";
-    if (entry.compare(0, prefix.size(), prefix) != 0) return false;
-    line = std::atoi(entry.c_str() + prefix.size());
-    const size_t columnAt = entry.find("column ");
-    if (columnAt == std::string::npos) return false;
-    column = std::atoi(entry.c_str() + columnAt + 7);
-    return line > 0 && column > 0;
-}
-
-size_t offsetOf(const std::string& text, int line, int column) {
-    size_t at = 0;
-    for (int l = 1; l < line; ++l) {
-        at = text.find('\n', at);
-        if (at == std::string::npos) return std::string::npos;
-        ++at;
-    }
-    return at + static_cast<size_t>(column - 1);
-}
 
 bool isAssignmentAt(const std::string& text, size_t at) {
     if (text[at] != '=') return false;
@@ -130,10 +103,8 @@ bool rewriteUnitConversion(const std::string& log, const std::string& textName, 
         log.find("could not create assignment") == std::string::npos &&
         log.find("is not convertible to, the function's return type") == std::string::npos)
         return false;
-    int line = 0, column = 0;
-    if (!stopPosition(log, textName, line, column)) return false;
-    const size_t stop = offsetOf(text, line, column);
-    if (stop == std::string::npos || stop > text.size()) return false;
+    size_t stop = 0;
+    if (!parseStopOffset(log, textName, text, stop)) return false;
     size_t start = 0, target = 0;
     bool isReturn = false;
     if (!expressionStart(text, stop, start, target, isReturn)) return false;

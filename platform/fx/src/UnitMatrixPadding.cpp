@@ -1,5 +1,6 @@
 #include "UnitMatrixPadding.h"
 
+#include "TreeQueries.h"
 #include "UnitMatrixDeclarations.h"
 #include "UnitMatrixTypes.h"
 
@@ -28,22 +29,6 @@ bool fitsPadded(const TType& type, const UnitShape& shape) {
 UnitShape logicalShape(const TType& type) { return {type.getMatrixCols(), type.getMatrixRows()}; }
 
 bool isUnit(const UnitShape& shape) { return shape.rows == 1 || shape.columns == 1; }
-
-// True when evaluating `node` twice gives the same value and changes nothing.
-bool isPure(TIntermNode* node) {
-    if (node == nullptr) return false;
-    if (node->getAsSymbolNode() || node->getAsConstantUnion()) return true;
-    if (TIntermBinary* binary = node->getAsBinaryNode())
-        return !binary->modifiesState() && isPure(binary->getLeft()) && isPure(binary->getRight());
-    if (TIntermUnary* unary = node->getAsUnaryNode()) return !unary->modifiesState() && isPure(unary->getOperand());
-    if (TIntermAggregate* aggregate = node->getAsAggregate()) {
-        if (aggregate->getOp() == EOpFunctionCall || aggregate->modifiesState()) return false;
-        for (TIntermNode* child : aggregate->getSequence())
-            if (!isPure(child)) return false;
-        return true;
-    }
-    return false;
-}
 
 // The operation a compound assignment applies.
 bool operationOf(TOperator compound, TOperator& operation) {
@@ -203,20 +188,6 @@ private:
     }
 
     // ---- comparisons ----
-
-    static bool isComparison(TOperator op) {
-        switch (op) {
-        case EOpEqual:
-        case EOpNotEqual:
-        case EOpVectorEqual:
-        case EOpVectorNotEqual:
-        case EOpLessThan:
-        case EOpGreaterThan:
-        case EOpLessThanEqual:
-        case EOpGreaterThanEqual: return true;
-        default: return false;
-        }
-    }
 
     // The shape of a comparison's matrix operand when it is one of these: the
     // padding of both sides would be compared too, and all() or any() of the

@@ -1,0 +1,37 @@
+#include "TreeQueries.h"
+
+namespace fx {
+
+using namespace glslang;
+
+bool isPure(TIntermNode* node) {
+    if (node == nullptr) return false;
+    if (node->getAsSymbolNode() || node->getAsConstantUnion()) return true;
+    if (TIntermBinary* binary = node->getAsBinaryNode())
+        return !binary->modifiesState() && isPure(binary->getLeft()) && isPure(binary->getRight());
+    if (TIntermUnary* unary = node->getAsUnaryNode()) return !unary->modifiesState() && isPure(unary->getOperand());
+    if (TIntermAggregate* aggregate = node->getAsAggregate()) {
+        // Swizzle selectors and constructors; never a call, which may write.
+        if (aggregate->getOp() == EOpFunctionCall || aggregate->modifiesState()) return false;
+        for (TIntermNode* child : aggregate->getSequence())
+            if (!isPure(child)) return false;
+        return true;
+    }
+    return false;
+}
+
+bool isComparison(TOperator op) {
+    switch (op) {
+    case EOpEqual:
+    case EOpNotEqual:
+    case EOpVectorEqual:
+    case EOpVectorNotEqual:
+    case EOpLessThan:
+    case EOpGreaterThan:
+    case EOpLessThanEqual:
+    case EOpGreaterThanEqual: return true;
+    default: return false;
+    }
+}
+
+} // namespace fx
