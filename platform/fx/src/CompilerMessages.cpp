@@ -486,18 +486,19 @@ void MessageMapper::addProgramError(const std::string& text, std::vector<Diagnos
 
 void MessageMapper::addErrorAt(int outputLine, const std::string& text, std::vector<Diagnostic>& diagnostics,
                                int column) const {
-    Diagnostic diagnostic = at(outputLine);
-    if (column > 0) diagnostic.column = column;
-    diagnostic.code = dialect_ == Dialect::D3D9 ? "X3000" : "C0000";
-    diagnostic.text = text;
-    appendUnique(diagnostics, diagnostic);
+    addCodedErrorAt(outputLine, text, diagnostics, column, "X3000", "C0000");
 }
 
 void MessageMapper::addTargetErrorAt(int outputLine, const std::string& text, std::vector<Diagnostic>& diagnostics,
                                      int column) const {
+    addCodedErrorAt(outputLine, text, diagnostics, column, "X4532", "C3004");
+}
+
+void MessageMapper::addCodedErrorAt(int outputLine, const std::string& text, std::vector<Diagnostic>& diagnostics,
+                                    int column, const char* d3dCode, const char* cgCode) const {
     Diagnostic diagnostic = at(outputLine);
     if (column > 0) diagnostic.column = column;
-    diagnostic.code = dialect_ == Dialect::D3D9 ? "X4532" : "C3004";
+    diagnostic.code = dialect_ == Dialect::D3D9 ? d3dCode : cgCode;
     diagnostic.text = text;
     appendUnique(diagnostics, diagnostic);
 }

@@ -52,19 +52,21 @@ public:
     void addError(const std::string& text, std::vector<Diagnostic>& diagnostics) const;
     // One message about the program as a whole, at programLine().
     void addProgramError(const std::string& text, std::vector<Diagnostic>& diagnostics) const;
-    // One message at an output line of the combined text.
-    // An error of what the target cannot run (as the driver's are), at an
-    // output line and, when known, a column.
-    void addTargetErrorAt(int outputLine, const std::string& text, std::vector<Diagnostic>& diagnostics,
-                          int column = 0) const;
+    // One message at an output line of the combined text and, when known,
+    // a column.
     void addErrorAt(int outputLine, const std::string& text, std::vector<Diagnostic>& diagnostics,
                     int column = 0) const;
+    // The same for what the target cannot run (as the driver's errors are).
+    void addTargetErrorAt(int outputLine, const std::string& text, std::vector<Diagnostic>& diagnostics,
+                          int column = 0) const;
 
     // The name glslang is given for the text; its messages start with it.
     static const char* textName() { return "fx"; }
 
 private:
     Diagnostic at(int outputLine) const;
+    void addCodedErrorAt(int outputLine, const std::string& text, std::vector<Diagnostic>& diagnostics, int column,
+                         const char* d3dCode, const char* cgCode) const;
     int columnOf(const std::string& token, int outputLine) const;
     // The texture lookup with a bias called on that line; empty if none.
     std::string biasedLookupOn(int outputLine) const;

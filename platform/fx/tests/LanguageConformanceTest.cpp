@@ -695,24 +695,27 @@ const char* const kOwnLibraryNames[] = {
     "    && modf(2.5 + g_testVector.x, i) == 0.5 && i == 2; }\n",
 };
 
+// `test`, a whole test file, draws green in both dialects and both harnesses.
+void expectGreenEverywhere(GlTestContext& context, const char* test) {
+    for (Dialect dialect : {Dialect::D3D9, Dialect::Cg})
+        for (bool vertex : {false, true}) {
+            SCOPED_TRACE(std::string(dialect == Dialect::D3D9 ? "D3D9 " : "Cg ") + (vertex ? "vertex\n" : "pixel\n") +
+                         test);
+            MemoryFiles file("case.fx", test);
+            CompiledHarness compiled = compileHarness(harness(vertex), harnessOptions(dialect, &file, "harness.fx"));
+            ASSERT_TRUE(compiled.effect) << compiled.messages;
+            setHarnessParameters(*compiled.effect);
+            ASSERT_TRUE(compiled.effect->beginPass(0, 0));
+            const std::array<float, 4> pixel = context.drawAndRead();
+            compiled.effect->endPass();
+            EXPECT_EQ(pixel, (std::array<float, 4>{0, 1, 0, 1}));
+        }
+}
+
 TEST(LanguageOwnLibraryNames, ProgramOverloadsAndTheLibraryBothWork) {
     GlTestContext context;
     ASSERT_TRUE(context.ok());
-    for (const char* test : kOwnLibraryNames)
-        for (Dialect dialect : {Dialect::D3D9, Dialect::Cg})
-            for (bool vertex : {false, true}) {
-                SCOPED_TRACE(std::string(dialect == Dialect::D3D9 ? "D3D9 " : "Cg ") +
-                             (vertex ? "vertex\n" : "pixel\n") + test);
-                MemoryFiles file("case.fx", test);
-                CompiledHarness compiled =
-                    compileHarness(harness(vertex), harnessOptions(dialect, &file, "harness.fx"));
-                ASSERT_TRUE(compiled.effect) << compiled.messages;
-                setHarnessParameters(*compiled.effect);
-                ASSERT_TRUE(compiled.effect->beginPass(0, 0));
-                const std::array<float, 4> pixel = context.drawAndRead();
-                compiled.effect->endPass();
-                EXPECT_EQ(pixel, (std::array<float, 4>{0, 1, 0, 1}));
-            }
+    for (const char* test : kOwnLibraryNames) expectGreenEverywhere(context, test);
 }
 
 // Whole test files of what lies outside a function body, each run in both
@@ -745,21 +748,7 @@ const char* const kWholeFiles[] = {
 TEST(LanguageWholeFiles, EveryFilePasses) {
     GlTestContext context;
     ASSERT_TRUE(context.ok());
-    for (const char* test : kWholeFiles)
-        for (Dialect dialect : {Dialect::D3D9, Dialect::Cg})
-            for (bool vertex : {false, true}) {
-                SCOPED_TRACE(std::string(dialect == Dialect::D3D9 ? "D3D9 " : "Cg ") +
-                             (vertex ? "vertex\n" : "pixel\n") + test);
-                MemoryFiles file("case.fx", test);
-                CompiledHarness compiled =
-                    compileHarness(harness(vertex), harnessOptions(dialect, &file, "harness.fx"));
-                ASSERT_TRUE(compiled.effect) << compiled.messages;
-                setHarnessParameters(*compiled.effect);
-                ASSERT_TRUE(compiled.effect->beginPass(0, 0));
-                const std::array<float, 4> pixel = context.drawAndRead();
-                compiled.effect->endPass();
-                EXPECT_EQ(pixel, (std::array<float, 4>{0, 1, 0, 1}));
-            }
+    for (const char* test : kWholeFiles) expectGreenEverywhere(context, test);
 }
 
 INSTANTIATE_TEST_SUITE_P(Language, LanguageFaultTest, ::testing::ValuesIn(kFaultCases),
