@@ -2,6 +2,7 @@
 // the nearest float, whether the compiler folds it or the program computes it.
 static const float kThird = 1.0 / 3.0;   // 0.333333343 as a float
 static const float kTenth = 0.5 / 5.0;   // the float nearest 0.1
+float g_twoSteps = 16777216.0 + 1.0 + 1.0; // each sum rounds back to 2^24
 
 bool runTest()
 {
@@ -13,5 +14,6 @@ bool runTest()
     ok = ok && kThird == 0.333333343 && 1.0 / 3.0 == kThird;
     ok = ok && kTenth * 3.0 == 0.3;
     ok = ok && all(float2(0.1, 0.2) + 0.2 == float2(0.3, 0.4));
+    ok = ok && g_twoSteps == 16777216.0;
     return ok;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 namespace fx {
@@ -14,6 +15,24 @@ namespace {
 
 constexpr int kMaxNesting = 64;
 constexpr size_t kMaxValues = 1u << 16;
+
+// `value` rounded to single precision, which float constants have in both
+// languages: each literal and each result of an operation on floats.
+double single(double value) {
+    if (std::isnan(value)) return value;
+    if (std::fabs(value) > std::numeric_limits<float>::max()) {
+        // Past the largest float, unless it rounds down to it.
+        const double halfStep = std::ldexp(1.0, std::numeric_limits<float>::max_exponent - 25);
+        if (std::fabs(value) >= std::numeric_limits<float>::max() + halfStep)
+            return std::copysign(std::numeric_limits<double>::infinity(), value);
+        return std::copysign(static_cast<double>(std::numeric_limits<float>::max()), value);
+    }
+    return static_cast<double>(static_cast<float>(value));
+}
+
+void makeSingle(std::vector<double>& values) {
+    for (double& v : values) v = single(v);
+}
 
 bool readNumber(const std::string& text, double& value) {
     ConstantValue integer;
@@ -31,7 +50,7 @@ bool readNumber(const std::string& text, double& value) {
         return false;
     }
     char* end = nullptr;
-    value = std::strtod(digits.c_str(), &end);
+    value = single(std::strtod(digits.c_str(), &end));
     return end == digits.c_str() + digits.size();
 }
 
@@ -63,6 +82,7 @@ private:
                 !combine(values, right, [add](double a, double b) { return add ? a + b : a - b; }))
                 return false;
             whole = whole && rightWhole;
+            if (!whole) makeSingle(values);
         }
         return true;
     }
@@ -86,6 +106,7 @@ private:
                 }))
                 return false;
             whole = whole && rightWhole;
+            if (!whole) makeSingle(values);
         }
         return true;
     }
@@ -153,30 +174,31 @@ private:
             if (name == entry.first) {
                 if (arguments.size() != 1) return false;
                 values = arguments[0];
-                for (double& v : values) v = entry.second(v);
+                for (double& v : values) v = single(entry.second(v));
                 return true;
             }
         if ((name == "pow" || name == "min" || name == "max") && arguments.size() == 2) {
             values = arguments[0];
             return combine(values, arguments[1], [&name](double a, double b) {
-                return name == "pow" ? std::pow(a, b) : name == "min" ? std::min(a, b) : std::max(a, b);
+                return single(name == "pow" ? std::pow(a, b) : name == "min" ? std::min(a, b) : std::max(a, b));
             });
         }
         if ((name == "length" || name == "normalize") && arguments.size() == 1) {
             double sum = 0;
-            for (double v : arguments[0]) sum += v * v;
+            for (double v : arguments[0]) sum = single(sum + single(v * v));
             if (name == "length") {
-                values.assign(1, std::sqrt(sum));
+                values.assign(1, single(std::sqrt(sum)));
                 return true;
             }
             if (sum == 0) return false;
             values = arguments[0];
-            for (double& v : values) v /= std::sqrt(sum);
+            for (double& v : values) v = single(v / single(std::sqrt(sum)));
             return true;
         }
         if (name == "dot" && arguments.size() == 2 && arguments[0].size() == arguments[1].size()) {
             double sum = 0;
-            for (size_t i = 0; i < arguments[0].size(); ++i) sum += arguments[0][i] * arguments[1][i];
+            for (size_t i = 0; i < arguments[0].size(); ++i)
+                sum = single(sum + single(arguments[0][i] * arguments[1][i]));
             values.assign(1, sum);
             return true;
         }

@@ -106,17 +106,24 @@ TEST(EffectParserParameters, AnnotationsAndConstantInitialValues) {
 }
 
 // The compilers fold a uniform's initial value from constants: arithmetic
-// (an int division truncates), constructors and the library's functions.
+// (an int division truncates), constructors and the library's functions, in
+// single precision as float constants are.
 TEST(EffectParserParameters, InitialValuesFoldedFromConstantExpressions) {
     fx::test::Result result = parseText(
         "float twoPi = 3.14159 * 2; float wholeHalf = 1 / 2; float quarter = 1.0 / 4;\n"
         "float2 dir = normalize(float2(0, 4)) * -(1 + 1); float root = sqrt(16.0) + max(1, 2);\n"
-        "float3 scaled = float3(1, 2, 3) * 2 - 1; float call = unknown(2);");
+        "float3 scaled = float3(1, 2, 3) * 2 - 1; float call = unknown(2);\n"
+        "float one = 0.7 + 0.1 + 0.2; int big = 16777217; float rounded = 16777217.0;");
     ASSERT_TRUE(result.ok) << (result.messages.empty() ? "" : result.messages[0]);
     const auto& defaults = result.effect.parameterDefaults;
-    ASSERT_EQ(defaults.size(), 7u);
+    ASSERT_EQ(defaults.size(), 10u);
     ASSERT_EQ(defaults[0].size(), 1u);
-    EXPECT_DOUBLE_EQ(defaults[0][0], 6.28318);
+    EXPECT_EQ(defaults[0][0], static_cast<double>(3.14159f) * 2);
+    // 0.7 + 0.1 rounds up to the float nearest 0.8, and adding 0.2 gives
+    // 1.0000000149, which rounds to 1 (0.9999999999999999 in double).
+    EXPECT_EQ(defaults[7], (std::vector<double>{1}));
+    EXPECT_EQ(defaults[8], (std::vector<double>{16777217})); // ints stay exact
+    EXPECT_EQ(defaults[9], (std::vector<double>{16777216})); // 2^24 + 1 rounds to even
     EXPECT_EQ(defaults[1], (std::vector<double>{0}));
     EXPECT_EQ(defaults[2], (std::vector<double>{0.25}));
     EXPECT_EQ(defaults[3], (std::vector<double>{0, -2}));
