@@ -285,9 +285,12 @@ TEST(UserOverloads, OnlyTheMatchingDefinitionsGo) {
 }
 
 // A program with mul() functions of its own keeps them out of the macro that
-// makes one-component vectors scalars; where its own calls could not go
-// through the identity functions (other types, other argument counts) the
-// text stays as it is.
+// makes one-component vectors scalars; a struct its functions take gets an
+// identity after its definition. Its functions of other than two parameters
+// and every call with other than two arguments are renamed, as glslang
+// refuses mul with such a list whoever declared it. Where its own functions
+// take a type no identity could be written for here, or nothing needs the
+// macro or the new name, the text stays as it is.
 TEST(OneComponentProducts, OwnDeclarationsAreKeptFromTheMacro) {
     std::string own =
         "float mul(half a, float1 b) { return a * b; }\n"
@@ -300,9 +303,45 @@ TEST(OneComponentProducts, OwnDeclarationsAreKeptFromTheMacro) {
               "float f(float1 s) { return mul(s, 2) + mul(s, g_m)[0][0]; }\n");
     EXPECT_TRUE(mayMultiplyOneComponentVector(own));
 
-    for (std::string kept : {std::string("struct Q { float4 q; }; Q mul(Q a, Q b) { return a; }\n"
+    const struct {
+        const char* program;
+        const char* guarded;
+    } guardedCases[] = {
+        {"struct Q { float4 q; } q0, q1; Q mul(Q a, float b) { return a; }\n"
+         "float1 s; float4x4 t = mul(s, g_m); Q r = mul(q0, 2);\n",
+         "struct Q { float4 q; } q0, q1; Q _fxFactor(Q a) { return a; } Q mul _fxOwn(Q a, float b) { return a; }\n"
+         "float1 s; float4x4 t = mul(s, g_m); Q r = mul(q0, 2);\n"},
+        {"float mul(float a, float b, float c) { return a; }\n"
+         "float1 s; float4x4 t = mul(s, g_m) * mul(mul(s, (2, 3), f(4, 5)), g_m);\n",
+         "float _fxOwnMul(float a, float b, float c) { return a; }\n"
+         "float1 s; float4x4 t = mul(s, g_m) * mul(_fxOwnMul(s, (2, 3), f(4, 5)), g_m);\n"},
+        {"float mul(float a) { return a; }\nfloat1 s; float u = mul(s) + mul(s, 2) + mul( );\n",
+         "float _fxOwnMul(float a) { return a; }\nfloat1 s; float u = _fxOwnMul(s) + mul(s, 2) + _fxOwnMul( );\n"},
+        {"struct P { float a; };\nfloat mul(P p, float k);\nfloat mul(P p, float k, float l);\n"
+         "float1 s; float4x4 t = mul(s, g_m); float u = mul(p, 1, 2) + mul(p, 3);\n",
+         "struct P { float a; }; P _fxFactor(P a) { return a; }\nfloat mul _fxOwn(P p, float k);\n"
+         "float _fxOwnMul(P p, float k, float l);\n"
+         "float1 s; float4x4 t = mul(s, g_m); float u = _fxOwnMul(p, 1, 2) + mul(p, 3);\n"},
+    };
+    for (const auto& guarded : guardedCases) {
+        std::string program = guarded.program;
+        EXPECT_TRUE(guardOwnProductDeclarations(program)) << guarded.program;
+        EXPECT_EQ(program, guarded.guarded);
+        EXPECT_TRUE(mayMultiplyOneComponentVector(program)) << guarded.program;
+    }
+
+    // Without a one-component vector only the other counts are renamed.
+    std::string renamed =
+        "float mul(float a, float b, float c);\nfloat mul(float a, float b);\n"
+        "float t = mul(1, 2, 3) + mul(t, 2);\n";
+    EXPECT_TRUE(guardOwnProductDeclarations(renamed));
+    EXPECT_EQ(renamed,
+              "float _fxOwnMul(float a, float b, float c);\nfloat mul(float a, float b);\n"
+              "float t = _fxOwnMul(1, 2, 3) + mul(t, 2);\n");
+
+    for (std::string kept : {std::string("float mul(int2x2 a, float b) { return b; }\n"
                                          "float1 s; float4x4 t = mul(s, g_m);\n"),
-                             std::string("float mul(float a, float b, float c) { return a; }\n"
+                             std::string("float mul(Unknown a, float b) { return b; }\n"
                                          "float1 s; float4x4 t = mul(s, g_m);\n"),
                              std::string("float mul(float a, float b) { return a; }\n"
                                          "float s; float4x4 t = mul(s, g_m);\n")}) {
