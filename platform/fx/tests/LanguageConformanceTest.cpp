@@ -201,6 +201,14 @@ const Check kChecks[] = {
         Only::Both,
         "float3 rowOfThree(float1x3 m) { return m; }\n"
         "float3x1 columnOfThree(float3 v) { if (v.x > 0) { return v * 2; } return v; }\n"},
+    // A one-by-one matrix is the scalar it holds, so it converts to a
+    // one-component vector; a longer row or column is truncated to its first
+    // element.
+    {"OneRowOrColumnToOneComponentVector", "float1x1 o = float1x1(R(2.0)); float1 one = o; half1 h = o;\n"
+        "float1x3 r = float1x3(R(3.0), 2, 1); float1 first = r; float3x1 c = float3x1(4, R(5.0), 6); float1 top; top = c;\n"
+        "return one == 2 && h == 2 && first == 3 && top == 4 && oneOfOne(o) == 2;",
+        Only::Both,
+        "float1 oneOfOne(float1x1 m) { return m; }\n"},
     // Comparisons whose operands are all written as constants: glslang
     // would fold them on the first elements only.
     {"ComparisonsOfConstantVectorsAndMatrices", "return !all(float2(1, 5) < float2(2, 3)) && any(float2(3, 1) < float2(2, 3))\n"

@@ -182,6 +182,13 @@ const ConversionCase kConversionCases[] = {
      "_Fl1x3__ g(float3 v) { if (v.x) { return _fl1x3__(( v)); } return 0; }"},
     {"AConstructorOfTheProgramsOwn", kToVector, "float2 v = _fl1x2__(1, 2);", 26,
      "float2 v = _fxToVector( _fl1x2__(1, 2));"},
+    // A one-component vector takes the first element of any shape, so the
+    // tree pass's refusal of a one-by-one matrix to a longer vector is not met.
+    {"ToAOneComponentVector",
+     "'=' :  cannot convert from ' temp 2X2 matrix of float' to ' temp 1-component vector of float'",
+     "float1 v = m;", 13, "float1 v = _fxToVector1( m);"},
+    {"ReturnedAsAOneComponentVector", kReturn, "half1 g(_Fl1x1__ m) { return m; }", 31,
+     "half1 g(_Fl1x1__ m) { return _fxToVector1( m); }"},
     {"ToAnElement", kAssignment, "float2 a[2]; a[0] = m;", 22, nullptr},
     {"ConvertedToAColumnAlready", kToMatrix, "_Fl3x1__ c = _fl3x1__(( v));", 28, nullptr},
     {"ConvertedToAVectorAlready", kAssignment, "float3 v; v = _fxToVector( m);", 30, nullptr},
