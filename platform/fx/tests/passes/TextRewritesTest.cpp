@@ -185,8 +185,8 @@ const ConversionCase kConversionCases[] = {
     // A one-component vector takes the first element of any shape, so the
     // tree pass's refusal of a one-by-one matrix to a longer vector is not met.
     {"ToAOneComponentVector",
-     "'=' :  cannot convert from ' temp 2X2 matrix of float' to ' temp 1-component vector of float'",
-     "float1 v = m;", 13, "float1 v = _fxToVector1( m);"},
+     "'=' :  cannot convert from ' temp 2X2 matrix of float' to ' temp 1-component vector of float'", "float1 v = m;",
+     13, "float1 v = _fxToVector1( m);"},
     {"ReturnedAsAOneComponentVector", kReturn, "half1 g(_Fl1x1__ m) { return m; }", 31,
      "half1 g(_Fl1x1__ m) { return _fxToVector1( m); }"},
     {"ToAnElement", kAssignment, "float2 a[2]; a[0] = m;", 22, nullptr},
