@@ -209,6 +209,15 @@ const Check kChecks[] = {
         "return one == 2 && h == 2 && first == 3 && top == 4 && oneOfOne(o) == 2;",
         Only::Both,
         "float1 oneOfOne(float1x1 m) { return m; }\n"},
+    // A vector or a scalar given to a parameter of one row or one column
+    // converts as it does in an initialiser of that type.
+    {"VectorsPassedToOneRowOrColumnParameters", "float3 v = R(float3(1, 2, 3)); float1x3 m = float1x3(R(4.0), 5, 6);\n"
+        "return sumOfRow(v, 1) == 7 && sumOfColumn(v) == 6 && sumOfRow(m, 0) == 15 && sumOfRow(float3(R(1.0), 0, 0), 2) == 3\n"
+        "    && detOfOne(R(2.0)) == 2 && detOfOne(float1(R(3.0))) == 3 && sumOfColumn(R(float3(0, 1, 0))) + sumOfColumn(v) == 7;",
+        Only::Both,
+        "float sumOfRow(float1x3 m, float k) { return m._m00 + m._m01 + m._m02 + k; }\n"
+        "float sumOfColumn(half3x1 m) { return m._m00 + m._m10 + m._m20; }\n"
+        "float detOfOne(float1x1 m) { return determinant(m); }\n"},
     // Comparisons whose operands are all written as constants: glslang
     // would fold them on the first elements only.
     {"ComparisonsOfConstantVectorsAndMatrices", "return !all(float2(1, 5) < float2(2, 3)) && any(float2(3, 1) < float2(2, 3))\n"

@@ -8,6 +8,7 @@
 #include "OneComponentProducts.h"
 #include "RemainderCalls.h"
 #include "StructInitializers.h"
+#include "UnitMatrixArguments.h"
 #include "UnitMatrixConversions.h"
 #include "UnitMatrixDeclarations.h"
 #include "UnitMatrixTypes.h"
@@ -202,6 +203,40 @@ const ConversionCase kConversionCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(TextRewrites, UnitConversionRewrite, ::testing::ValuesIn(kConversionCases),
                          [](const ::testing::TestParamInfo<ConversionCase>& param) { return param.param.name; });
+
+// A call refused for a vector given to a parameter of one row or one column:
+// glslang names the function and the line, so every call of it there has
+// the arguments at such positions wrapped in the constructor of their shape.
+TEST(UnitMatrixArguments, ArgumentsForOneRowOrColumnAreConstructed) {
+    const auto refused = [](const char* name) {
+        return std::string("ERROR: fx:2: '") + name +
+               "' : no matching overloaded function found \nfx(2): error at column 9, HLSL parsing failed.\n";
+    };
+    const struct {
+        const char* name;
+        const char* text;
+        const char* expected; // nullptr: not rewritten
+    } cases[] = {
+        {"s", "float s(_Fl1x3__ m, float k);\nfloat r = s(v, f(1, 2)) + s( w , 1) + ss(v, 1);\n",
+         "float s(_Fl1x3__ m, float k);\nfloat r = s(_fl1x3__((v)), f(1, 2)) + s( _fl1x3__((w )), 1) + ss(v, 1);\n"},
+        // Only the overloads of as many parameters as arguments count.
+        {"s", "float s(in _Fl1x1__ m); float s(float a, float b);\nfloat r = s(2) + s(3);\n",
+         "float s(in _Fl1x1__ m); float s(float a, float b);\nfloat r = s(_fl1x1__((2))) + s(_fl1x1__((3)));\n"},
+        // Overloads taking other shapes there, or a vector: no conversion is
+        // the one HLSL would choose.
+        {"s", "float s(_Fl1x3__ m); float s(_Fl3x1__ m);\nfloat r = s(v);\n", nullptr},
+        {"s", "float s(_Fl1x3__ m); float s(float3 m);\nfloat r = s(v);\n", nullptr},
+        // A declaration on that line is no call.
+        {"s", "float a;\nfloat s(_Fl1x3__ m) { return 0; }\n", nullptr},
+        {"s", "float s(_Fl1x3__ m);\nfloat r = s(_fl1x3__((v)));\n", nullptr},
+        {"sin", "float s(_Fl1x3__ m);\nfloat r = sin(v);\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.text;
+        EXPECT_EQ(rewriteUnitArguments(refused(c.name), "fx", text), c.expected != nullptr) << c.text;
+        EXPECT_EQ(text, c.expected ? c.expected : c.text);
+    }
+}
 
 class FlatInitializerRewrite : public ::testing::TestWithParam<RewriteCase> {};
 

@@ -3,6 +3,7 @@
 #include "GlslangWording.h"
 #include "ParseStop.h"
 #include "TextScan.h"
+#include "UnitMatrixArguments.h"
 #include "UnitMatrixDeclarations.h"
 #include "UnitMatrixTypes.h"
 
@@ -117,6 +118,7 @@ bool returnsOneComponent(const std::string& text, size_t at) {
 } // namespace
 
 bool rewriteUnitConversion(const std::string& log, const std::string& textName, std::string& text) {
+    if (rewriteUnitArguments(log, textName, text)) return true;
     if (log.find(glslang_wording::kCannotConvert) == std::string::npos &&
         log.find(glslang_wording::kCannotAssign) == std::string::npos &&
         log.find(glslang_wording::kNotReturnType) == std::string::npos)

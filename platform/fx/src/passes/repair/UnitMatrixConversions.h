@@ -5,7 +5,8 @@
 // returning float3x1), which HLSL makes where the element counts match.
 // glslang sees the padded matrix, whose element count is larger, and
 // refuses them; the refused expression is then wrapped in a conversion and
-// the text parsed again.
+// the text parsed again. So are the arguments of a call refused for one
+// given to such a parameter (UnitMatrixArguments.h).
 
 #include <string>
 
