@@ -53,6 +53,14 @@ const Check kChecks[] = {
         "return (a && R(0.5)) && !(z || z) && (a > 1 ? R(2.0) : R(3.0)) == 2.0;"},
     {"HalfArithmetic", "half a = R(1.5); half2 b = half2(a, 2);\n"
         "return all(b * 2 == half2(3, 4)) && a / 2 == 0.75 && a - 2 == -0.5;"},
+    // Constants are single precision too: 2^24 + 1 rounds back to 2^24,
+    // 0.1 + 0.2 rounds to the float nearest 0.3, and 0.7 + 0.1 + 0.2 to
+    // exactly 1 (0.999... in double precision), 0.1 * 3 to the float nearest 0.3.
+    {"ConstantsInSinglePrecision", "float big = R(16777216.0);\n"
+        "return R(16777216.0) + R(1.0) == R(16777216.0) && big + 1 == big && R(0.1) + R(0.2) == R(0.3)\n"
+        "    && R(1e8) + R(1.0) - R(1e8) == 0 && R(1.0) / R(3.0) == 0.333333343 && kThird == 0.333333343\n"
+        "    && (int)(R(0.7) + R(0.1) + R(0.2)) == 1 && kTenth * 3 == 0.3 && all(float2(0.1, 0.2) + 0.2 == float2(0.3, 0.4));",
+        Only::Both, "static const float kThird = 1.0 / 3.0;\nstatic const float kTenth = 0.5 / 5.0;\n"},
     {"FloatToIntTruncates", "return (int)R(-2.7) == -2 && (int)R(2.7) == 2 && (int)R(-0.5) == 0;"},
     // ---- int scalars ----
     {"IntArithmetic", "int a = RI(7), b = RI(-2);\n"
@@ -757,6 +765,13 @@ const FaultCase kFaultCases[] = {
      "void half2OfOne(out float2 v) { v = 1; }\nbool runTest() {\n  float2 v;\n  half2OfOne(v + 1);\n  return true; "
      "}\n",
      4, "X3000", "'half2OfOne': out parameters require l-value arguments"},
+    // A literal stays a value, however the compiler keeps it from being
+    // folded.
+    {"StoreToALiteral", "bool runTest() {\n  float x = 1;\n  2.5 = x;\n  return x == 1; }\n", 3, "X3000",
+     "'assign': l-value required (can't modify a const)"},
+    {"LiteralForAnOutParameter",
+     "void setOne(out float v) { v = 1; }\nbool runTest() {\n  float v = 0;\n  setOne(2.5);\n  return v == 0; }\n", 4,
+     "X3000", "'setOne': out parameters require l-value arguments"},
     {"ShaderModel4TextureMethod",
      "Texture2D t;\nSamplerState s;\nbool runTest() {\n  return t.Sample(s, float2(0.5, 0.5)).a == 0; }\n", 4, "X3535",
      "invalid subscript 'Sample': 't' is a texture, and textures have no methods on legacy targets; sample it through "

@@ -30,6 +30,8 @@
 #include "GlslLineTable.h"
 #include "ImplicitTruncations.h"
 #include "IntCompoundAssignments.h"
+#include "LiteralVariableWrites.h"
+#include "LiteralVariables.h"
 #include "LoopGuard.h"
 #include "MatrixStarOperator.h"
 #include "MatrixSwizzleReads.h"
@@ -54,7 +56,20 @@
 #include "VertexLookupProfiles.h"
 #include "ZeroPrivateVariables.h"
 
+#include <set>
+
 namespace fx {
+
+namespace {
+
+std::set<std::string> literalNames(const PassContext& context) {
+    std::set<std::string> names;
+    if (context.literalVariables != nullptr)
+        for (const LiteralVariable& variable : *context.literalVariables) names.insert(variable.name);
+    return names;
+}
+
+} // namespace
 
 const std::vector<TextPass>& textPasses() {
     static const std::vector<TextPass> passes = {
@@ -99,6 +114,18 @@ const std::vector<TextPass>& textPasses() {
          [](std::string& text, const PassContext&) { return guardOwnProductDeclarations(text); },
          WhenRefused::Report,
          {}},
+        // Last: the passes before it read numbers as written. Where a
+        // constant is required, or the program stores to a literal, the
+        // text is parsed with its literals as written.
+        {"LiteralVariables",
+         [](std::string& text, const PassContext& context) {
+             return context.literalVariables != nullptr && readLiteralsFromVariables(text, *context.literalVariables);
+         },
+         WhenRefused::Undo,
+         {},
+         [](glslang::TIntermediate& tree, const PassContext& context) {
+             return storesToAnyOf(tree, literalNames(context));
+         }},
     };
     return passes;
 }
@@ -203,7 +230,7 @@ const std::vector<TreePass>& linkedTreePasses() {
          [](glslang::TIntermediate& tree, const PassContext& context) {
              if (context.verdict != nullptr && !context.options.explainFunction.empty())
                  *context.verdict = recordVerdicts(tree, context.options.explainFunction, context.effect.hlsl,
-                                                   context.effect.lineOrigins);
+                                                   context.effect.lineOrigins, literalNames(context));
              return std::vector<TreeFault>();
          }},
     };
@@ -258,6 +285,11 @@ const std::vector<GlslPass>& glslPasses() {
          }},
     };
     return passes;
+}
+
+std::string passDeclarations(const PassContext& context, const std::string& text) {
+    return context.literalVariables != nullptr ? literalVariableDeclarations(*context.literalVariables, text)
+                                               : std::string();
 }
 
 std::vector<PreambleSection> passPreambleSections() {

@@ -8,6 +8,7 @@
 // PassContext.
 
 #include "CompiledProgram.h"
+#include "LiteralVariables.h"
 #include "ParsedEffect.h"
 #include "TreeFault.h"
 
@@ -40,6 +41,10 @@ struct PassContext {
     // tree pass that records the verdict leaves its record's layout, for
     // the GLSL pass that carries the record out.
     VerdictLayout* verdict = nullptr;
+    // The variables the text passes made to stand for the program's float
+    // literals (LiteralVariables.h), declared ahead of a text that names
+    // them.
+    std::vector<LiteralVariable>* literalVariables = nullptr;
 
     Dialect dialect() const { return effect.dialect; }
     Stage stage() const { return request.stage; }
@@ -76,6 +81,10 @@ struct TextPass {
     bool (*rewrite)(std::string& text, const PassContext& context);
     WhenRefused whenRefused;
     std::vector<PreambleSection> preamble;
+    // Optional, for a pass that may be undone: true when the parsed tree of
+    // its rewritten text must count as a refusal (the rewrite would change
+    // what that program means).
+    bool (*refusesParse)(glslang::TIntermediate& tree, const PassContext& context) = nullptr;
 };
 
 // ---- Repairs: each mends one thing glslang's log says it refused, and the
@@ -132,5 +141,9 @@ const std::vector<GlslPass>& glslPasses();
 // The preamble sections of every text pass and repair, in the order of the
 // lists.
 std::vector<PreambleSection> passPreambleSections();
+
+// The declarations the text passes made for this program that `text` needs,
+// read after the preamble.
+std::string passDeclarations(const PassContext& context, const std::string& text);
 
 } // namespace fx

@@ -73,6 +73,7 @@ public:
         : context_{effect, request, options, MessageMapper::textName()}, effect_(effect), request_(request),
           messages_(messages), diagnostics_(diagnostics) {
         context_.verdict = &verdict_;
+        context_.literalVariables = &literalVariables_;
     }
 
     bool toSpirv(const std::string& programText, std::vector<uint32_t>& spirv, std::string& log) {
@@ -227,9 +228,10 @@ private:
         if (!changed || pass.whenRefused == WhenRefused::Report)
             return parseAfterTextPasses(next + 1, rewritten, repairs, language);
         const bool repairRewritten = repairs && pass.whenRefused == WhenRefused::Undo;
-        if (std::unique_ptr<glslang::TShader> parsed =
-                parseAfterTextPasses(next + 1, rewritten, repairRewritten, language))
-            return parsed;
+        std::unique_ptr<glslang::TShader> parsed = parseAfterTextPasses(next + 1, rewritten, repairRewritten, language);
+        if (parsed && pass.refusesParse != nullptr && pass.refusesParse(*parsed->getIntermediate(), context_))
+            parsed.reset();
+        if (parsed) return parsed;
         return parseAfterTextPasses(next + 1, text, repairs, language);
     }
 
@@ -270,7 +272,7 @@ private:
         const int length = static_cast<int>(source_.size());
         const char* name = MessageMapper::textName();
         std::unique_ptr<glslang::TShader> shader = newHlslShader(language, &text, &length, &name, request_.entry);
-        preamble_ = languagePreamble(effect_.dialect, source_, forms);
+        preamble_ = languagePreamble(effect_.dialect, source_, forms) + passDeclarations(context_, source_);
         shader->setPreamble(preamble_.c_str());
         if (shader->parse(GetDefaultResources(), 100, false, hlslMessages())) return shader;
         lastLog_ = shader->getInfoLog();
@@ -387,6 +389,7 @@ private:
     };
     std::vector<MemberName> memberNames_;
     VerdictLayout verdict_;
+    std::vector<LiteralVariable> literalVariables_;
     std::string source_; // the text glslang parses
     std::string lastLog_;
     std::string preamble_; // glslang reads it during the parse

@@ -5,6 +5,7 @@
 #include "ConstantComparisons.h"
 #include "ElementwiseProducts.h"
 #include "FlatInitializers.h"
+#include "LiteralVariables.h"
 #include "OneComponentProducts.h"
 #include "RemainderCalls.h"
 #include "StructInitializers.h"
@@ -75,6 +76,48 @@ const RewriteCase kConstantComparisonCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(TextRewrites, ConstantComparisonRewrite, ::testing::ValuesIn(kConstantComparisonCases),
                          [](const ::testing::TestParamInfo<RewriteCase>& param) { return param.param.name; });
+
+class LiteralVariablesRewrite : public ::testing::TestWithParam<RewriteCase> {};
+
+TEST_P(LiteralVariablesRewrite, FloatLiteralsAreReadFromVariablesOfTheirLength) {
+    const RewriteCase& c = GetParam();
+    std::string text = c.text;
+    std::vector<LiteralVariable> variables;
+    EXPECT_EQ(readLiteralsFromVariables(text, variables), c.expected != nullptr);
+    EXPECT_EQ(text, c.expected ? c.expected : c.text);
+    for (const LiteralVariable& variable : variables) EXPECT_EQ(variable.name.size(), variable.literal.size());
+}
+
+const RewriteCase kLiteralVariableCases[] = {
+    {"FunctionBodies", "float f() { return 0.1 + 0.2; }", "float f() { return _a0 + _b0; }"},
+    {"OneNamePerLiteral", "float f() { return 0.5 * 0.5 - .5; }", "float f() { return _a0 * _a0 - _a; }"},
+    {"ParametersDefaultArgumentsAndPlainStatics",
+     "float g = 0.1 + 0.2; static const float k = 0.25; static float w[2] = {0.5, -1.5};\n"
+     "float f(float x = 1.5 * 2.0) { return x; }",
+     nullptr},
+    {"StaticInitialisersThatCompute", "static const float k = 1.0 / 3.0; const float p = 1.0 / 3.0;",
+     "static const float k = _a0 / _b0; const float p = 1.0 / 3.0;"},
+    {"OnlyFloatLiteralsOutsideIntegerConstants",
+     "void f() { const int n = 2.5 * 2; int h = 0x1e; half x = 0.5h; float y = 1e3 + 2.f + 3 + 1.5e-2F; }",
+     "void f() { const int n = 2.5 * 2; int h = 0x1e; half x = 0.5h; float y = _a0 + _b0 + 3 + _a00000; }"},
+    {"StoredToOrSelectedFrom", "void f() { 1.0 = x; 2.0 += x; ++3.0; 4.0--; y = 5.0.x; z = 6.0[0]; }", nullptr},
+    {"NamesTheTextUsesAreSkipped", "float f() { float _a0 = 1; return _a0 + 0.5; }",
+     "float f() { float _a0 = 1; return _a0 + _b0; }"},
+    {"LinesAndCommentsStay", "float f() {\n  return 0.25 // 2.5\n  + 1.; }",
+     "float f() {\n  return _a00 // 2.5\n  + _a; }"},
+    {"StructsAndLocalLists",
+     "struct S { float a; };\nfloat f() { float v[2] = {0.5, 0.25}; S s; s.a = v[1]; return s.a; }",
+     "struct S { float a; };\nfloat f() { float v[2] = {_a0, _a00}; S s; s.a = v[1]; return s.a; }"},
+};
+
+INSTANTIATE_TEST_SUITE_P(TextRewrites, LiteralVariablesRewrite, ::testing::ValuesIn(kLiteralVariableCases),
+                         [](const ::testing::TestParamInfo<RewriteCase>& param) { return param.param.name; });
+
+TEST(LiteralVariables, DeclaredWhereTheTextNamesThem) {
+    const std::vector<LiteralVariable> variables = {{"_a0", "0.1"}, {"_b0", "2.f"}};
+    EXPECT_EQ(literalVariableDeclarations(variables, "float f() { return _b0; }"), "static float _b0 = 2.f;\n");
+    EXPECT_EQ(literalVariableDeclarations(variables, "float f() { return 1; } // _a0"), "");
+}
 
 // glslang stops just after the right operand of the product it refused.
 std::string refusal(int line, int column) {

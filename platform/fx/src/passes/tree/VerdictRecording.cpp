@@ -40,8 +40,28 @@ bool isPrintable(const TType& type) {
 
 bool isScalarBool(const TType& type) { return type.getBasicType() == EbtBool && type.isScalar() && !type.isArray(); }
 
-bool isConstant(TIntermTyped* node) {
-    return node->getAsConstantUnion() != nullptr || node->getType().getQualifier().storage == EvqConst;
+// The names of the variables that stand for the program's float literals
+// (they are read as the literals they hold).
+using LiteralNames = std::set<std::string>;
+
+// A value the program wrote as constants: literals, constants, and
+// operators, constructors and library calls of them.
+bool isConstant(TIntermTyped* node, const LiteralNames& literals) {
+    if (node == nullptr) return false;
+    if (node->getAsConstantUnion() != nullptr || node->getType().getQualifier().storage == EvqConst) return true;
+    if (TIntermSymbol* symbol = node->getAsSymbolNode()) return literals.count(symbol->getName().c_str()) != 0;
+    if (TIntermUnary* unary = node->getAsUnaryNode()) return isConstant(unary->getOperand(), literals);
+    if (TIntermBinary* binary = node->getAsBinaryNode())
+        return isConstant(binary->getLeft(), literals) && isConstant(binary->getRight(), literals);
+    if (TIntermAggregate* aggregate = node->getAsAggregate()) {
+        // _fxKeep() hands back its constant argument (ConstantComparisons.h).
+        const bool kept = aggregate->getOp() == EOpFunctionCall && aggregate->getName().compare(0, 8, "_fxKeep(") == 0;
+        if ((aggregate->getOp() == EOpFunctionCall && !kept) || aggregate->getSequence().empty()) return false;
+        for (TIntermNode* child : aggregate->getSequence())
+            if (!isConstant(child ? child->getAsTyped() : nullptr, literals)) return false;
+        return true;
+    }
+    return false;
 }
 
 RecordedScalar scalarOf(TBasicType type) {
@@ -67,25 +87,30 @@ int elementCount(const TType& type) {
 // Local variables, parameters and static globals a condition names.
 class NamedVariables : public TIntermTraverser {
 public:
+    explicit NamedVariables(const LiteralNames& literals) : literals_(literals) {}
+
     void visitSymbol(TIntermSymbol* symbol) override {
         const TStorageQualifier storage = symbol->getType().getQualifier().storage;
         const bool variable = storage == EvqTemporary || storage == EvqGlobal || storage == EvqIn ||
                               storage == EvqOut || storage == EvqInOut || storage == EvqConstReadOnly;
         if (!variable || symbol->getId() >= kFirstSymbolId || !isPrintable(symbol->getType())) return;
         const std::string name = symbol->getName().c_str();
-        if (name.empty() || name.compare(0, 3, "_fx") == 0 || !seen_.insert(name).second) return;
+        if (name.empty() || name.compare(0, 3, "_fx") == 0 || literals_.count(name) != 0 || !seen_.insert(name).second)
+            return;
         found.push_back(symbol);
     }
     std::vector<TIntermSymbol*> found;
 
 private:
+    const LiteralNames& literals_;
     std::set<std::string> seen_;
 };
 
 class Recorder {
 public:
-    Recorder(TIntermediate& intermediate, const std::string& text, const std::vector<SourceLocation>& origins)
-        : intermediate_(intermediate), text_(text), origins_(origins) {}
+    Recorder(TIntermediate& intermediate, const std::string& text, const std::vector<SourceLocation>& origins,
+             const LiteralNames& literals)
+        : intermediate_(intermediate), text_(text), origins_(origins), literals_(literals) {}
 
     void instrument(TIntermAggregate& function, VerdictLayout& layout) {
         layout_ = &layout;
@@ -138,7 +163,7 @@ private:
         placeOf(loc.line, entry);
         const int number = static_cast<int>(layout_->returns.size()) + 1;
 
-        if (!isConstant(value)) {
+        if (!isConstant(value, literals_)) {
             // `return <condition>;`: the condition is what was false.
             std::string text;
             if (returnTextAt(text_, loc.line, loc.column, text)) value = instrumentCondition(value, text, false, entry);
@@ -278,7 +303,7 @@ private:
             for (const RecordedValue& detail : entry.details) shown.insert(detail.text);
             // The operand as it now computes its parts: what its sides and
             // arguments were computed from is in there too.
-            NamedVariables variables;
+            NamedVariables variables(literals_);
             operand->traverse(&variables);
             for (TIntermSymbol* symbol : variables.found) {
                 const std::string name = symbol->getName().c_str();
@@ -344,7 +369,7 @@ private:
     // taking its place; a constant or a value with no printed form stays.
     TIntermTyped* held(TIntermTyped* part, const std::string& text, RecordedOperand& entry,
                        std::vector<TIntermTyped*>& steps) {
-        if (isConstant(part) || !isPrintable(part->getType()) || !fits(part->getType())) return part;
+        if (isConstant(part, literals_) || !isPrintable(part->getType()) || !fits(part->getType())) return part;
         TIntermSymbol* value = temporary(part->getType());
         steps.push_back(assign(value, part));
         entry.details.push_back(recordValue(use(value), text, steps));
@@ -487,6 +512,7 @@ private:
     TIntermediate& intermediate_;
     const std::string& text_;
     const std::vector<SourceLocation>& origins_;
+    const LiteralNames& literals_;
     VerdictLayout* layout_ = nullptr;
     int nextWord_ = kVerdictFirstFreeWord;
     long long nextSymbol_ = 1;
@@ -510,12 +536,12 @@ TIntermAggregate* findFunction(TIntermNode* root, const std::string& function) {
 } // namespace
 
 VerdictLayout recordVerdicts(TIntermediate& intermediate, const std::string& function, const std::string& text,
-                             const std::vector<SourceLocation>& origins) {
+                             const std::vector<SourceLocation>& origins, const std::set<std::string>& literals) {
     VerdictLayout layout;
     TIntermAggregate* body = findFunction(intermediate.getTreeRoot(), function);
     if (body == nullptr) return layout;
     layout.function = function;
-    Recorder recorder(intermediate, text, origins);
+    Recorder recorder(intermediate, text, origins, literals);
     recorder.instrument(*body, layout);
     return layout;
 }

@@ -11,6 +11,7 @@
 #include "ParsedEffect.h"
 #include "VerdictLayout.h"
 
+#include <set>
 #include <string>
 
 namespace glslang {
@@ -24,10 +25,11 @@ extern const char* const kVerdictRecordName;
 
 // Instruments `function` in the tree. `text` is the program text as written
 // (lines as glslang saw them, so its lines and keywords are where the tree
-// says), `origins` maps its lines to the source.
+// says), `origins` maps its lines to the source. `literals` names the
+// variables that stand for float literals: they are shown as the literals.
 // Returns an empty layout (no function) when the program has no such
 // function or it returns no bool.
 VerdictLayout recordVerdicts(glslang::TIntermediate& intermediate, const std::string& function, const std::string& text,
-                             const std::vector<SourceLocation>& origins);
+                             const std::vector<SourceLocation>& origins, const std::set<std::string>& literals);
 
 } // namespace fx
