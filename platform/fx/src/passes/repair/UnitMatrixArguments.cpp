@@ -3,6 +3,7 @@
 #include "GlslangWording.h"
 #include "ParseStop.h"
 #include "TextScan.h"
+#include "UnitMatrixDeclarations.h"
 #include "UnitMatrixTypes.h"
 #include "UserOverloads.h"
 
@@ -15,6 +16,25 @@
 namespace fx {
 
 namespace {
+
+struct SourcePosition {
+    int line = 1;
+    int column = 1;
+};
+
+// The line and column (both from 1) of `offset` in `text`.
+SourcePosition positionAt(const std::string& text, size_t offset) {
+    SourcePosition position;
+    for (size_t at = 0; at < offset; ++at) {
+        if (text[at] == '\n') {
+            ++position.line;
+            position.column = 1;
+        } else {
+            ++position.column;
+        }
+    }
+    return position;
+}
 
 struct Span {
     size_t begin;
@@ -82,30 +102,50 @@ bool wrapCall(std::string& text, size_t at, const std::string& name) {
     }
     if (close >= text.size()) return false;
     const std::vector<Span> arguments = argumentSpans(text, open, close);
-    // The shape each position takes, where every overload of this count
+    // The type each position takes, where every overload of this count
     // agrees on it.
-    std::map<size_t, std::string> shapes;
+    std::map<size_t, std::string> types;
     bool any = false;
     for (const std::string& signature : declaredSignatures(text, name)) {
-        const std::vector<std::string> types = signatureTypes(signature);
-        if (types.size() != arguments.size()) continue;
-        for (size_t i = 0; i < types.size(); ++i) {
-            int rows = 0, columns = 0;
-            const std::string constructor =
-                isUnitMatrixMarker(types[i], rows, columns) ? unitMatrixConstructorName(rows, columns) : "";
-            if (any && shapes[i] != constructor) return false;
-            shapes[i] = constructor;
+        const std::vector<std::string> declared = signatureTypes(signature);
+        if (declared.size() != arguments.size()) continue;
+        for (size_t i = 0; i < declared.size(); ++i) {
+            if (any && types[i] != declared[i]) types[i] = "";
+            if (!any) types[i] = declared[i];
         }
         any = true;
     }
+    // The conversion each position needs: to such a matrix from anything, or
+    // from a variable declared as one to a vector or a scalar.
+    const UnitMatrixDeclarations declarations(text);
+    // The text each argument is wrapped in, before and after it.
+    std::map<size_t, std::pair<std::string, std::string>> conversions;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        int rows = 0, columns = 0;
+        if (isUnitMatrixMarker(types[i], rows, columns)) {
+            conversions[i] = {unitMatrixConstructorName(rows, columns) + "((", "))"};
+            continue;
+        }
+        const bool scalar = types[i] == "float";
+        const bool vector =
+            types[i].size() == 6 && types[i].compare(0, 5, "float") == 0 && types[i][5] >= '2' && types[i][5] <= '4';
+        const size_t first = skipBlanks(text, arguments[i].begin);
+        const size_t last = skipBlanksBackward(text, arguments[i].end);
+        if ((!scalar && !vector) || first >= last || identifierEnd(text, first) != last) continue;
+        const SourcePosition position = positionAt(text, first);
+        UnitShape shape;
+        if (declarations.variableAt(text.substr(first, last - first), position.line, position.column, shape))
+            conversions[i] = {scalar ? "_fxToVector1(" : "_fxToVector(", ")"};
+    }
     bool wrapped = false;
     for (size_t i = arguments.size(); i-- > 0;) {
-        if (shapes[i].empty()) continue;
-        const std::string conversion = shapes[i] + "((";
+        if (conversions.count(i) == 0) continue;
+        const std::string& conversion = conversions[i].first;
+        const std::string& closing = conversions[i].second;
         const std::string argument = text.substr(arguments[i].begin, arguments[i].end - arguments[i].begin);
         const size_t first = argument.find_first_not_of(" \t\r\n");
         if (first == std::string::npos || argument.compare(first, conversion.size(), conversion) == 0) continue;
-        text.insert(arguments[i].end, "))");
+        text.insert(arguments[i].end, closing);
         text.insert(arguments[i].begin + first, conversion);
         wrapped = true;
     }
