@@ -209,6 +209,28 @@ const Check kChecks[] = {
         Only::Both,
         "float3 rowOfThree(float1x3 m) { return m; }\n"
         "float3x1 columnOfThree(float3 v) { if (v.x > 0) { return v * 2; } return v; }\n"},
+    // A one-by-one matrix is the scalar it holds, so it converts to a
+    // one-component vector; a longer row or column is truncated to its first
+    // element.
+    {"OneRowOrColumnToOneComponentVector", "float1x1 o = float1x1(R(2.0)); float1 one = o; half1 h = o;\n"
+        "float1x3 r = float1x3(R(3.0), 2, 1); float1 first = r; float3x1 c = float3x1(4, R(5.0), 6); float1 top; top = c;\n"
+        "return one == 2 && h == 2 && first == 3 && top == 4 && oneOfOne(o) == 2;",
+        Only::Both,
+        "float1 oneOfOne(float1x1 m) { return m; }\n"},
+    // A vector or a scalar given to a parameter of one row or one column
+    // converts as it does in an initialiser of that type, and such a matrix
+    // given to a vector or a scalar parameter the other way round.
+    {"OneRowOrColumnParametersAndArguments", "float3 v = R(float3(1, 2, 3)); float1x3 m = float1x3(R(4.0), 5, 6);\n"
+        "float3x1 c = float3x1(R(7.0), 8, 9); float1x1 o = float1x1(R(2.5));\n"
+        "return sumOfRow(v, 1) == 7 && sumOfColumn(v) == 6 && sumOfRow(m, 0) == 15 && sumOfRow(float3(R(1.0), 0, 0), 2) == 3\n"
+        "    && detOfOne(R(2.0)) == 2 && detOfOne(float1(R(3.0))) == 3 && sumOfColumn(R(float3(0, 1, 0))) + sumOfColumn(v) == 7\n"
+        "    && sumOfVector(m) == 15 && sumOfVector(c) == 24 && all(firstTwo(c) == float2(7, 8)) && twiceOf(o) == 5 && twiceOf(m) == 8;",
+        Only::Both,
+        "float sumOfRow(float1x3 m, float k) { return m._m00 + m._m01 + m._m02 + k; }\n"
+        "float sumOfColumn(half3x1 m) { return m._m00 + m._m10 + m._m20; }\n"
+        "float detOfOne(float1x1 m) { return determinant(m); }\n"
+        "float sumOfVector(float3 v) { return v.x + v.y + v.z; }\nhalf2 firstTwo(half2 v) { return v; }\n"
+        "float twiceOf(float1 x) { return x * 2; }\n"},
     // Comparisons whose operands are all written as constants: glslang
     // would fold them on the first elements only.
     {"ComparisonsOfConstantVectorsAndMatrices", "return !all(float2(1, 5) < float2(2, 3)) && any(float2(3, 1) < float2(2, 3))\n"

@@ -9,6 +9,7 @@
 #include "OneComponentProducts.h"
 #include "RemainderCalls.h"
 #include "StructInitializers.h"
+#include "UnitMatrixArguments.h"
 #include "UnitMatrixConversions.h"
 #include "UnitMatrixDeclarations.h"
 #include "UnitMatrixTypes.h"
@@ -225,6 +226,13 @@ const ConversionCase kConversionCases[] = {
      "_Fl1x3__ g(float3 v) { if (v.x) { return _fl1x3__(( v)); } return 0; }"},
     {"AConstructorOfTheProgramsOwn", kToVector, "float2 v = _fl1x2__(1, 2);", 26,
      "float2 v = _fxToVector( _fl1x2__(1, 2));"},
+    // A one-component vector takes the first element of any shape, so the
+    // tree pass's refusal of a one-by-one matrix to a longer vector is not met.
+    {"ToAOneComponentVector",
+     "'=' :  cannot convert from ' temp 2X2 matrix of float' to ' temp 1-component vector of float'", "float1 v = m;",
+     13, "float1 v = _fxToVector1( m);"},
+    {"ReturnedAsAOneComponentVector", kReturn, "half1 g(_Fl1x1__ m) { return m; }", 31,
+     "half1 g(_Fl1x1__ m) { return _fxToVector1( m); }"},
     {"ToAnElement", kAssignment, "float2 a[2]; a[0] = m;", 22, nullptr},
     {"ConvertedToAColumnAlready", kToMatrix, "_Fl3x1__ c = _fl3x1__(( v));", 28, nullptr},
     {"ConvertedToAVectorAlready", kAssignment, "float3 v; v = _fxToVector( m);", 30, nullptr},
@@ -238,6 +246,46 @@ const ConversionCase kConversionCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(TextRewrites, UnitConversionRewrite, ::testing::ValuesIn(kConversionCases),
                          [](const ::testing::TestParamInfo<ConversionCase>& param) { return param.param.name; });
+
+// A call refused for a vector given to a parameter of one row or one column:
+// glslang names the function and the line, so every call of it there has
+// the arguments at such positions wrapped in the constructor of their shape.
+TEST(UnitMatrixArguments, ArgumentsForOneRowOrColumnAreConstructed) {
+    const auto refused = [](const char* name) {
+        return std::string("ERROR: fx:2: '") + name +
+               "' : no matching overloaded function found \nfx(2): error at column 9, HLSL parsing failed.\n";
+    };
+    const struct {
+        const char* name;
+        const char* text;
+        const char* expected; // nullptr: not rewritten
+    } cases[] = {
+        {"s", "float s(_Fl1x3__ m, float k);\nfloat r = s(v, f(1, 2)) + s( w , 1) + ss(v, 1);\n",
+         "float s(_Fl1x3__ m, float k);\nfloat r = s(_fl1x3__((v)), f(1, 2)) + s( _fl1x3__((w )), 1) + ss(v, 1);\n"},
+        // Only the overloads of as many parameters as arguments count.
+        {"s", "float s(in _Fl1x1__ m); float s(float a, float b);\nfloat r = s(2) + s(3);\n",
+         "float s(in _Fl1x1__ m); float s(float a, float b);\nfloat r = s(_fl1x1__((2))) + s(_fl1x1__((3)));\n"},
+        // Overloads taking other shapes there, or a vector: no conversion is
+        // the one HLSL would choose.
+        {"s", "float s(_Fl1x3__ m); float s(_Fl3x1__ m);\nfloat r = s(v);\n", nullptr},
+        {"s", "float s(_Fl1x3__ m); float s(float3 m);\nfloat r = s(v);\n", nullptr},
+        // A variable declared as such a matrix, given to a vector or a
+        // scalar parameter, is converted to it; an expression is not known
+        // to be one.
+        {"v", "float v(float3 a, half b); _Fl1x3__ m; _Fl1x1__ o;\nfloat r = v(m, o) + v(m + 1, 2);\n",
+         "float v(float3 a, half b); _Fl1x3__ m; _Fl1x1__ o;\nfloat r = v(_fxToVector(m), _fxToVector1(o)) + v(m + 1, "
+         "2);\n"},
+        // A declaration on that line is no call.
+        {"s", "float a;\nfloat s(_Fl1x3__ m) { return 0; }\n", nullptr},
+        {"s", "float s(_Fl1x3__ m);\nfloat r = s(_fl1x3__((v)));\n", nullptr},
+        {"sin", "float s(_Fl1x3__ m);\nfloat r = sin(v);\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.text;
+        EXPECT_EQ(rewriteUnitArguments(refused(c.name), "fx", text), c.expected != nullptr) << c.text;
+        EXPECT_EQ(text, c.expected ? c.expected : c.text);
+    }
+}
 
 class FlatInitializerRewrite : public ::testing::TestWithParam<RewriteCase> {};
 
@@ -328,9 +376,12 @@ TEST(UserOverloads, OnlyTheMatchingDefinitionsGo) {
 }
 
 // A program with mul() functions of its own keeps them out of the macro that
-// makes one-component vectors scalars; where its own calls could not go
-// through the identity functions (other types, other argument counts) the
-// text stays as it is.
+// makes one-component vectors scalars; a struct its functions take gets an
+// identity after its definition. Its functions of other than two parameters
+// and every call with other than two arguments are renamed, as glslang
+// refuses mul with such a list whoever declared it. Where its own functions
+// take a type no identity could be written for here, or nothing needs the
+// macro or the new name, the text stays as it is.
 TEST(OneComponentProducts, OwnDeclarationsAreKeptFromTheMacro) {
     std::string own =
         "float mul(half a, float1 b) { return a * b; }\n"
@@ -343,9 +394,45 @@ TEST(OneComponentProducts, OwnDeclarationsAreKeptFromTheMacro) {
               "float f(float1 s) { return mul(s, 2) + mul(s, g_m)[0][0]; }\n");
     EXPECT_TRUE(mayMultiplyOneComponentVector(own));
 
-    for (std::string kept : {std::string("struct Q { float4 q; }; Q mul(Q a, Q b) { return a; }\n"
+    const struct {
+        const char* program;
+        const char* guarded;
+    } guardedCases[] = {
+        {"struct Q { float4 q; } q0, q1; Q mul(Q a, float b) { return a; }\n"
+         "float1 s; float4x4 t = mul(s, g_m); Q r = mul(q0, 2);\n",
+         "struct Q { float4 q; } q0, q1; Q _fxFactor(Q a) { return a; } Q mul _fxOwn(Q a, float b) { return a; }\n"
+         "float1 s; float4x4 t = mul(s, g_m); Q r = mul(q0, 2);\n"},
+        {"float mul(float a, float b, float c) { return a; }\n"
+         "float1 s; float4x4 t = mul(s, g_m) * mul(mul(s, (2, 3), f(4, 5)), g_m);\n",
+         "float _fxOwnMul(float a, float b, float c) { return a; }\n"
+         "float1 s; float4x4 t = mul(s, g_m) * mul(_fxOwnMul(s, (2, 3), f(4, 5)), g_m);\n"},
+        {"float mul(float a) { return a; }\nfloat1 s; float u = mul(s) + mul(s, 2) + mul( );\n",
+         "float _fxOwnMul(float a) { return a; }\nfloat1 s; float u = _fxOwnMul(s) + mul(s, 2) + _fxOwnMul( );\n"},
+        {"struct P { float a; };\nfloat mul(P p, float k);\nfloat mul(P p, float k, float l);\n"
+         "float1 s; float4x4 t = mul(s, g_m); float u = mul(p, 1, 2) + mul(p, 3);\n",
+         "struct P { float a; }; P _fxFactor(P a) { return a; }\nfloat mul _fxOwn(P p, float k);\n"
+         "float _fxOwnMul(P p, float k, float l);\n"
+         "float1 s; float4x4 t = mul(s, g_m); float u = _fxOwnMul(p, 1, 2) + mul(p, 3);\n"},
+    };
+    for (const auto& guarded : guardedCases) {
+        std::string program = guarded.program;
+        EXPECT_TRUE(guardOwnProductDeclarations(program)) << guarded.program;
+        EXPECT_EQ(program, guarded.guarded);
+        EXPECT_TRUE(mayMultiplyOneComponentVector(program)) << guarded.program;
+    }
+
+    // Without a one-component vector only the other counts are renamed.
+    std::string renamed =
+        "float mul(float a, float b, float c);\nfloat mul(float a, float b);\n"
+        "float t = mul(1, 2, 3) + mul(t, 2);\n";
+    EXPECT_TRUE(guardOwnProductDeclarations(renamed));
+    EXPECT_EQ(renamed,
+              "float _fxOwnMul(float a, float b, float c);\nfloat mul(float a, float b);\n"
+              "float t = _fxOwnMul(1, 2, 3) + mul(t, 2);\n");
+
+    for (std::string kept : {std::string("float mul(int2x2 a, float b) { return b; }\n"
                                          "float1 s; float4x4 t = mul(s, g_m);\n"),
-                             std::string("float mul(float a, float b, float c) { return a; }\n"
+                             std::string("float mul(Unknown a, float b) { return b; }\n"
                                          "float1 s; float4x4 t = mul(s, g_m);\n"),
                              std::string("float mul(float a, float b) { return a; }\n"
                                          "float s; float4x4 t = mul(s, g_m);\n")}) {

@@ -334,10 +334,10 @@ std::string languagePreamble(Dialect dialect, const std::string& program, const 
 
 std::string withLibraryNames(std::string log) {
     static const std::pair<const char*, const char*> names[] = {
-        {"_fxFmod", "fmod"},   {"_fxAny", "any"},     {"_fxAll", "all"},        {"_fxLit", "lit"},
-        {"_fxLdexp", "ldexp"}, {"_fxFrexp", "frexp"}, {"_fxAsin", "asin"},      {"_fxAcos", "acos"},
-        {"_fxModf", "modf"},   {"_fxRound", "round"}, {"_fxRem", "operator %"}, {"_fxMul", "operator *"},
-        {"_fxFactor", "mul"},
+        {"_fxFmod", "fmod"},   {"_fxAny", "any"},       {"_fxAll", "all"},        {"_fxLit", "lit"},
+        {"_fxLdexp", "ldexp"}, {"_fxFrexp", "frexp"},   {"_fxAsin", "asin"},      {"_fxAcos", "acos"},
+        {"_fxModf", "modf"},   {"_fxRound", "round"},   {"_fxRem", "operator %"}, {"_fxMul", "operator *"},
+        {"_fxFactor", "mul"},  {kOtherCountMul, "mul"},
     };
     // mul() may be a macro of ours (OneComponentProducts.h); a call with
     // the wrong number of arguments is the function's fault, not a macro's.

@@ -18,13 +18,24 @@ namespace fx {
 // the arguments would rewrite its definition too).
 bool mayMultiplyOneComponentVector(const std::string& program);
 
-// A program that defines its own mul() may still multiply a one-component
-// vector by a matrix. Where each of its mul() functions takes two arguments
-// of types the identity functions take (so that its own calls go through
-// them as well), the name in each declaration is followed by `_fxOwn`, which
-// the preamble defines as nothing: the macro is not applied to the
-// declarations, and mayMultiplyOneComponentVector() no longer sees them.
-// The declarations' lines grow by that word; false when nothing changed.
+// glslang takes `mul` followed by other than two arguments for a syntax
+// error, even where the program defines a mul() of that many parameters.
+// Where it does, every mul with another count, declared or called, goes by
+// this name instead; messages name it mul again.
+inline constexpr const char* kOtherCountMul = "_fxOwnMul";
+
+// A program that defines its own mul() functions: those of other than two
+// parameters and the calls with other than two arguments are renamed as
+// above. It may still multiply a one-component vector by a matrix. Where
+// each of its mul() functions of two parameters takes types the identity
+// functions take, or structs the program defines, the name in each of their
+// declarations is followed by `_fxOwn`, which the preamble defines as
+// nothing: the macro is not applied to the declarations, and
+// mayMultiplyOneComponentVector() no longer sees them. Its calls go through
+// the identities as the library's do, and each struct such a function takes
+// gets an identity function of its own just after the `;` that ends its
+// definition. The lines grow by what is inserted; false when nothing
+// changed.
 bool guardOwnProductDeclarations(std::string& program);
 
 // The identity functions and the macro routing mul()'s arguments through them.

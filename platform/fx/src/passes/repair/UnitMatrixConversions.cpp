@@ -3,6 +3,7 @@
 #include "GlslangWording.h"
 #include "ParseStop.h"
 #include "TextScan.h"
+#include "UnitMatrixArguments.h"
 #include "UnitMatrixDeclarations.h"
 #include "UnitMatrixTypes.h"
 
@@ -66,9 +67,10 @@ std::string wordBefore(const std::string& text, size_t at) {
     return text.substr(start, at - start);
 }
 
-// The name of the function whose body holds `at` (struct bodies hold no
-// statements, so the outermost block is the function's).
-std::string enclosingFunction(const std::string& text, size_t at) {
+// The offset of the parameter list of the function whose body holds `at`
+// (struct bodies hold no statements, so the outermost block is the
+// function's); npos when there is none.
+size_t enclosingParameterList(const std::string& text, size_t at) {
     int depth = 0;
     size_t body = std::string::npos;
     for (size_t i = at; i-- > 0;) {
@@ -82,23 +84,41 @@ std::string enclosingFunction(const std::string& text, size_t at) {
                 --depth;
         }
     }
-    if (body == std::string::npos) return "";
+    if (body == std::string::npos) return std::string::npos;
     // Back over `: SEMANTIC` and the parameter list.
     size_t close = text.rfind(')', body);
-    if (close == std::string::npos) return "";
+    if (close == std::string::npos) return std::string::npos;
     int parens = 0;
     for (size_t i = close + 1; i-- > 0;) {
         if (text[i] == ')')
             ++parens;
         else if (text[i] == '(' && --parens == 0)
-            return wordBefore(text, i);
+            return i;
     }
-    return "";
+    return std::string::npos;
+}
+
+std::string enclosingFunction(const std::string& text, size_t at) {
+    const size_t parameters = enclosingParameterList(text, at);
+    return parameters == std::string::npos ? std::string() : wordBefore(text, parameters);
+}
+
+// Whether the function whose body holds `at` returns a one-component vector.
+bool returnsOneComponent(const std::string& text, size_t at) {
+    size_t name = enclosingParameterList(text, at);
+    if (name == std::string::npos) return false;
+    while (name > 0 && std::isspace(static_cast<unsigned char>(text[name - 1]))) --name;
+    while (name > 0 && isIdentChar(text[name - 1])) --name;
+    const std::string type = wordBefore(text, name);
+    for (const char* one : {"float1", "half1", "fixed1", "double1"})
+        if (type == one) return true;
+    return false;
 }
 
 } // namespace
 
 bool rewriteUnitConversion(const std::string& log, const std::string& textName, std::string& text) {
+    if (rewriteUnitArguments(log, textName, text)) return true;
     if (log.find(glslang_wording::kCannotConvert) == std::string::npos &&
         log.find(glslang_wording::kCannotAssign) == std::string::npos &&
         log.find(glslang_wording::kNotReturnType) == std::string::npos)
@@ -112,8 +132,10 @@ bool rewriteUnitConversion(const std::string& log, const std::string& textName, 
     const UnitMatrixDeclarations declarations(text);
     UnitShape shape;
     bool toUnit = false;
+    bool toOneComponent = false;
     if (isReturn) {
         toUnit = declarations.functionReturn(enclosingFunction(text, start), shape);
+        toOneComponent = !toUnit && returnsOneComponent(text, start);
     } else {
         // `T name = ...` names the type; a plain assignment, the declaration
         // the name is seen under there.
@@ -144,13 +166,16 @@ bool rewriteUnitConversion(const std::string& log, const std::string& textName, 
         const bool fromMatrix = types.substr(0, to).find(glslang_wording::kMatrixType) != std::string::npos;
         const bool toMatrix = types.find(glslang_wording::kMatrixType, to) != std::string::npos;
         if (toUnit ? !(fromVector && toMatrix) : !(fromMatrix && toVector)) return false;
+        const size_t vector = types.find(glslang_wording::kVectorType, to);
+        toOneComponent = vector != std::string::npos && vector >= 2 && types.compare(vector - 2, 2, " 1") == 0;
     }
     const std::string expression = text.substr(start, stop - start);
     // Converted once already, and refused still: the conversion is not one
     // of these. Our constructor's argument is in two brackets, which the
     // program's own would not need.
-    const std::string conversion =
-        toUnit ? unitMatrixConstructorName(shape.rows, shape.columns) + "((" : std::string("_fxToVector(");
+    const std::string conversion = toUnit           ? unitMatrixConstructorName(shape.rows, shape.columns) + "(("
+                                   : toOneComponent ? std::string("_fxToVector1(")
+                                                    : std::string("_fxToVector(");
     const size_t first = expression.find_first_not_of(" \t\r\n");
     if (first == std::string::npos || expression.compare(first, conversion.size(), conversion) == 0) return false;
     const std::string wrapped = " " + conversion + expression + (toUnit ? "))" : ")");
@@ -162,6 +187,10 @@ std::string unitConversionFunctions() {
     std::string text;
     // A row runs as glslang's first column, a column as the first column of
     // the transpose; 2x2 stands for both, and the tree pass picks by shape.
+    // A one-component vector takes the first element, whatever the shape,
+    // as HLSL truncates; the padding is never read.
+    for (const char* padded : {"2x2", "2x3", "2x4", "3x2", "4x2"})
+        text += std::string("float _fxToVector1(float") + padded + " m) { return m[0][0]; }\n";
     for (int n = 2; n <= 4; ++n) {
         const std::string vector = "float" + std::to_string(n);
         text += vector + " _fxToVector(float2x" + std::to_string(n) + " m) { return m[0]; }\n";
