@@ -546,6 +546,32 @@ const Check kChecks[] = {
         "int2x3 um_a = int2x3(1, -2, 3, 4, 5, -6);\nbool3x2 um_b = bool3x2(true, false, false, true, true, true);\n"
         "int2x2 um_arr[2] = { int2x2(1, 2, 3, 4), int2x2(5, 6, 7, 8) };\nstruct um_Pack { float f; bool2x2 m; };\n"
         "um_Pack um_pack;\nuint2x2 um_u = uint2x2(7, 8, 9, 10);\nint2x2 um_zero;\n"},
+    // int, uint and bool matrices of one row or one column: exact integers
+    // and bools, their padding never seen, also after the lowering of
+    // non-float matrices.
+    {"IntOneRowAndOneColumnMatrices", "int1x3 a = int1x3(RI(1), 2, 3); int3x1 c = int3x1(4, RI(5), 6); int1x1 o = int1x1(RI(-7));\n"
+        "uint1x2 u = uint1x2(RI(7), 9); int1x3 d = a / 2; int1x3 e = -a + 1; int3x1 m = c % 4; a += 1; c *= 2; int1x1 p = o; p++;\n"
+        "return all(a == int1x3(2, 3, 4)) && all(c == int3x1(8, 10, 12)) && o._m00 == -7 && p._m00 == -6 && u._m01 == 9\n"
+        "    && all(u / 2 == uint1x2(3, 4)) && all(d == int1x3(0, 1, 1)) && all(e == int1x3(0, -1, -2)) && all(m == int3x1(0, 1, 2))\n"
+        "    && a[0][2] == 4 && c._31 == 12 && all(a) && !any(a - a) && any(c > 11) && !any(c > 12) && all(o) && !all(o + 7);"},
+    {"BoolOneRowAndOneColumnMatrices", "bool1x2 b = bool1x2(RB(true), false); bool3x1 c = bool3x1(RB(true), true, RB(false));\n"
+        "bool1x1 o = bool1x1(RB(true)); bool1x2 n = !b; bool1x2 both = b && n; bool1x2 either = b || n;\n"
+        "bool3x1 i = (bool3x1)int3x1(RI(0), 2, -1); bool1x2 k = int2(RI(0), 3);\n"
+        "return b._m00 && !b._m01 && any(b) && !all(b) && all(either) && !any(both) && all(n == bool1x2(false, true))\n"
+        "    && o._m00 && all(o) && any(c) && !all(c) && all(i == bool3x1(false, true, true)) && c[1][0] && !k._m00 && k._m01;"},
+    {"IntOneRowOrColumnConversionsAndCalls", "int1x3 a = int1x3(RI(1), 2, 3); int3 v = a; int1x3 w = int3(9, RI(8), 7);\n"
+        "int3x1 c = v + 1; float1x3 f = a; int1x3 t = (int1x3)R(float1x3(-1.5, 2.5, 3.9)); int1 first = a;\n"
+        "int1x3 arr[2] = { int1x3(1, 2, 3), int1x3(RI(4), 5, 6) }; ur_Record rec; rec.r = ur_twice(a); rec.b = bool2x1(RB(true), false);\n"
+        "return all(v == int3(1, 2, 3)) && w._m01 == 8 && ur_sum(c) == 9 && all(ur_asVector(w) == int3(9, 8, 7)) && ur_sum(v) == 6\n"
+        "    && f._m02 == 3 && all(t == int1x3(-1, 2, 3)) && arr[1]._m00 == 4 && all(rec.r == int1x3(2, 4, 6)) && rec.b._m00\n"
+        "    && !rec.b._m10 && first == 1 && all(ur_twice(int3(RI(1), 0, 1)) == int1x3(2, 0, 2));",
+        Only::Both,
+        "struct ur_Record { int1x3 r; bool2x1 b; };\n"
+        "int1x3 ur_twice(int1x3 m) { return m * 2; }\n"
+        "int ur_sum(int3x1 c) { return c._m00 + c._m10 + c._m20; }\n"
+        "int3 ur_asVector(int1x3 m) { return m; }\n"},
+    {"IntOneRowOrColumnProducts", "int1x3 r = int1x3(RI(1), 2, 3); int3x1 c = int3x1(4, 5, RI(6)); int3x3 s = mul(c, r);\n"
+        "return mul(r, c)._m00 == 32 && s._m22 == 18 && s._m01 == 8 && s._m10 == 5 && all(mul(r, int3x3(1, 0, 0, 0, 1, 0, 0, 0, RI(2))) == int1x3(1, 2, 6));"},
     // A division by zero that is not of two integer constants runs: a float
     // one is infinity, as IEEE defines it.
     {"FloatDivisionByZeroIsInfinite", "float inf = 1.0 / R(0.0); float big = 4.0 / 0;\n"

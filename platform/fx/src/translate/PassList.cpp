@@ -99,8 +99,11 @@ const std::vector<TextPass>& textPasses() {
          {{{"_fl1x", "_fl2x1", "_fl3x1", "_fl4x1", "_h1x", "_h2x1", "_h3x1", "_h4x1", "_fi1x", "_fi2x1", "_fi3x1",
             "_fi4x1"},
            unitMatrixConstructors},
+          {{"_i1x", "_i2x1", "_i3x1", "_i4x1", "_u1x", "_u2x1", "_u3x1", "_u4x1", "_b1x", "_b2x1", "_b3x1", "_b4x1"},
+           nonFloatUnitMatrixConstructors},
           {{"_Fl1x", "_Fl2x1", "_Fl3x1", "_Fl4x1", "_H1x", "_H2x1", "_H3x1", "_H4x1", "_Fi1x", "_Fi2x1", "_Fi3x1",
-            "_Fi4x1"},
+            "_Fi4x1", "_I1x", "_I2x1", "_I3x1", "_I4x1", "_U1x", "_U2x1", "_U3x1", "_U4x1", "_B1x", "_B2x1", "_B3x1",
+            "_B4x1"},
            unitMatrixMarkerMacros}}},
         // Where a constant is required (an array size, a case label) the
         // call is refused and the text compiles with its `%` as written.
@@ -142,7 +145,8 @@ const std::vector<RepairPass>& repairPasses() {
          [](const std::string& log, std::string& text, const PassContext& context) {
              return rewriteUnitConversion(log, context.textName, text);
          },
-         {"_fxToVector", "_fl"},
+         {"_fxToVector", "_fl", "_i1x", "_i2x1", "_i3x1", "_i4x1", "_u1x", "_u2x1", "_u3x1", "_u4x1", "_b1x", "_b2x1",
+          "_b3x1", "_b4x1"},
          {{{"_fxToVector"}, unitConversionFunctions}}},
         {"BoolMatrixLogic",
          [](const std::string& log, std::string& text, const PassContext& context) {

@@ -10,10 +10,28 @@ namespace {
 
 int padded(int size) { return size == 1 ? 2 : size; }
 
+// The element types of the float matrices, and of those SPIR-V lacks too
+// (int, uint and bool: NonFloatMatrices lowers them after the padding is
+// kept), with the letters their names are written with here.
+struct ElementType {
+    const char* name;
+    const char* letters;
+};
+const ElementType kFloatTypes[] = {{"float", "fl"}, {"half", "h"}, {"fixed", "fi"}};
+const ElementType kOtherTypes[] = {{"int", "i"}, {"uint", "u"}, {"bool", "b"}};
+
+const char* lettersOf(const std::string& base) {
+    for (const ElementType& type : kFloatTypes)
+        if (base == type.name) return type.letters;
+    for (const ElementType& type : kOtherTypes)
+        if (base == type.name) return type.letters;
+    return "";
+}
+
 // The constructor function's name: as long as "float1x3", so nothing moves.
 std::string constructorName(const std::string& base, int rows, int columns) {
-    std::string name = "_" + base.substr(0, base.size() - 3) + std::to_string(rows) + "x" + std::to_string(columns);
-    // "_flo1x3" + padding to the type name's length.
+    std::string name = "_" + std::string(lettersOf(base)) + std::to_string(rows) + "x" + std::to_string(columns);
+    // "_fl1x3" + padding to the type name's length.
     while (name.size() < base.size() + 3) name += "_";
     return name;
 }
@@ -32,8 +50,9 @@ std::string markerName(const std::string& base, int rows, int columns) {
 
 std::string padUnitMatrixTypes(const std::string& text, bool fixedTypes) {
     std::string out = text;
-    static const char* const kBases[] = {"float", "half", "fixed"};
-    const size_t bases = fixedTypes ? 3 : 2;
+    static const char* const kBases[] = {"float", "half", "int", "uint", "bool", "fixed"};
+    // fixed is a type of Cg's only.
+    const size_t bases = fixedTypes ? 6 : 5;
     for (size_t i = 0; i < out.size(); ++i) {
         if (i > 0 && isIdentChar(out[i - 1])) continue;
         for (size_t b = 0; b < bases; ++b) {
@@ -63,9 +82,9 @@ std::string padUnitMatrixTypes(const std::string& text, bool fixedTypes) {
 
 bool isUnitMatrixMarker(const std::string& word, int& rows, int& columns) {
     // Most words asked about are ordinary type names.
-    if (word.size() < 7 || word.size() > 8 || word[0] != '_' || !std::isupper(static_cast<unsigned char>(word[1])))
+    if (word.size() < 6 || word.size() > 8 || word[0] != '_' || !std::isupper(static_cast<unsigned char>(word[1])))
         return false;
-    for (const std::string base : {"float", "half", "fixed"})
+    for (const std::string base : {"float", "half", "fixed", "int", "uint", "bool"})
         for (int r = 1; r <= 4; ++r)
             for (int c = 1; c <= 4; ++c)
                 if ((r == 1 || c == 1) && word == markerName(base, r, c)) {
@@ -78,7 +97,7 @@ bool isUnitMatrixMarker(const std::string& word, int& rows, int& columns) {
 
 std::string unitMatrixMarkerMacros() {
     std::string text;
-    for (const std::string base : {"float", "half", "fixed"}) {
+    for (const std::string base : {"float", "half", "fixed", "int", "uint", "bool"}) {
         // fixed runs as float; its own names exist in Cg only.
         const std::string element = base == "fixed" ? "float" : base;
         for (int r = 1; r <= 4; ++r)
@@ -92,8 +111,14 @@ std::string unitMatrixMarkerMacros() {
 
 std::string unitMatrixConstructorName(int rows, int columns) { return constructorName("float", rows, columns); }
 
+std::string unitMatrixConstructorOfMarker(const std::string& marker) {
+    std::string name = marker;
+    if (name.size() > 1) name[1] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[1])));
+    return name;
+}
+
 bool isUnitMatrixConstructor(const std::string& mangledName, int& rows, int& columns) {
-    for (const std::string base : {"float", "half", "fixed"})
+    for (const std::string base : {"float", "half", "fixed", "int", "uint", "bool"})
         for (int r = 1; r <= 4; ++r)
             for (int c = 1; c <= 4; ++c) {
                 if (r != 1 && c != 1) continue;
@@ -140,6 +165,42 @@ std::string unitMatrixConstructors() {
                     text += type + " " + name + "(" + vector + " v) { " + fromVector + "return m; }\n";
                 }
                 // A copy or a cast of one of the same shape.
+                text += type + " " + name + "(" + type + " v) { return v; }\n";
+            }
+    }
+    return text;
+}
+
+std::string nonFloatUnitMatrixConstructors() {
+    std::string text;
+    for (const ElementType& element : kOtherTypes) {
+        const std::string base = element.name;
+        const std::string zero = base == "bool" ? "false" : "0";
+        for (int rows = 1; rows <= 4; ++rows)
+            for (int columns = 1; columns <= 4; ++columns) {
+                if (rows != 1 && columns != 1) continue;
+                const int elements = rows * columns;
+                const std::string type = base + std::to_string(padded(rows)) + "x" + std::to_string(padded(columns));
+                const std::string name = constructorName(base, rows, columns);
+                // The padded matrix's constructor takes its elements row by
+                // row; element e of the row or column is at (0, e) or (e, 0).
+                auto construction = [&](const std::string& itemPrefix, const std::string& itemSuffix) {
+                    std::string items;
+                    for (int r = 0; r < padded(rows); ++r)
+                        for (int c = 0; c < padded(columns); ++c) {
+                            const int e = rows == 1 ? c : r;
+                            const bool inside = rows == 1 ? r == 0 && c < columns : c == 0 && r < rows;
+                            items += (items.empty() ? "" : ", ") +
+                                     (inside ? itemPrefix + std::to_string(e) + itemSuffix : zero);
+                        }
+                    return "return " + type + "(" + items + "); ";
+                };
+                std::string params;
+                for (int e = 0; e < elements; ++e) params += (e ? ", " : "") + base + " e" + std::to_string(e);
+                text += type + " " + name + "(" + params + ") { " + construction("e", "") + "}\n";
+                if (elements > 1)
+                    text += type + " " + name + "(" + base + std::to_string(elements) + " v) { " +
+                            construction("v[", "]") + "}\n";
                 text += type + " " + name + "(" + type + " v) { return v; }\n";
             }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
-// Matrix types with one row or one column (float1x3, half4x1, float1x1).
+// Matrix types with one row or one column (float1x3, half4x1, float1x1,
+// int1x3, bool2x1).
 // SPIR-V and GLSL have no such matrices and glslang refuses to build them,
 // so each runs as the matrix one row or one column larger, whose extra
 // elements stay zero: elements, rows, swizzles such as _m02, the
@@ -33,8 +34,16 @@ bool isUnitMatrixConstructor(const std::string& mangledName, int& rows, int& col
 // The name of the float constructor function of that shape (`_fl1x3__`).
 std::string unitMatrixConstructorName(int rows, int columns);
 
+// The constructor function of the shape a marker name stands for, of its
+// element type (`_I1x3_` gives `_i1x3_`).
+std::string unitMatrixConstructorOfMarker(const std::string& marker);
+
 // HLSL definitions of those constructor functions (`fixed` is float, as Cg
 // runs it here).
 std::string unitMatrixConstructors();
+
+// The same for the int, uint and bool shapes (`_i1x3_`, `_u3x1__`,
+// `_b1x1__`), apart so that a program of float ones parses none of them.
+std::string nonFloatUnitMatrixConstructors();
 
 } // namespace fx

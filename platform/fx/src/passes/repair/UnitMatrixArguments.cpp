@@ -123,7 +123,7 @@ bool wrapCall(std::string& text, size_t at, const std::string& name) {
     for (size_t i = 0; i < arguments.size(); ++i) {
         int rows = 0, columns = 0;
         if (isUnitMatrixMarker(types[i], rows, columns)) {
-            conversions[i] = {unitMatrixConstructorName(rows, columns) + "((", "))"};
+            conversions[i] = {unitMatrixConstructorOfMarker(types[i]) + "((", "))"};
             continue;
         }
         const bool scalar = types[i] == "float";

@@ -142,6 +142,7 @@ bool rewriteUnitConversion(const std::string& log, const std::string& textName, 
         const std::string declaredType = wordBefore(text, target);
         const std::string name = wordBefore(text, start - 1);
         toUnit = isUnitMatrixMarker(declaredType, shape.rows, shape.columns);
+        if (toUnit) shape.constructor = unitMatrixConstructorOfMarker(declaredType);
         if (!toUnit) {
             int nameLine = 1;
             size_t lineStart = 0;
@@ -173,7 +174,9 @@ bool rewriteUnitConversion(const std::string& log, const std::string& textName, 
     // Converted once already, and refused still: the conversion is not one
     // of these. Our constructor's argument is in two brackets, which the
     // program's own would not need.
-    const std::string conversion = toUnit           ? unitMatrixConstructorName(shape.rows, shape.columns) + "(("
+    const std::string constructor =
+        shape.constructor.empty() ? unitMatrixConstructorName(shape.rows, shape.columns) : shape.constructor;
+    const std::string conversion = toUnit           ? constructor + "(("
                                    : toOneComponent ? std::string("_fxToVector1(")
                                                     : std::string("_fxToVector(");
     const size_t first = expression.find_first_not_of(" \t\r\n");
@@ -189,12 +192,18 @@ std::string unitConversionFunctions() {
     // the transpose; 2x2 stands for both, and the tree pass picks by shape.
     // A one-component vector takes the first element, whatever the shape,
     // as HLSL truncates; the padding is never read.
-    for (const char* padded : {"2x2", "2x3", "2x4", "3x2", "4x2"})
-        text += std::string("float _fxToVector1(float") + padded + " m) { return m[0][0]; }\n";
-    for (int n = 2; n <= 4; ++n) {
-        const std::string vector = "float" + std::to_string(n);
-        text += vector + " _fxToVector(float2x" + std::to_string(n) + " m) { return m[0]; }\n";
-        if (n > 2) text += vector + " _fxToVector(float" + std::to_string(n) + "x2 m) { return transpose(m)[0]; }\n";
+    // glslang converts no matrix to another element type in a call: each
+    // element type has its own.
+    for (const std::string element : {"float", "int", "uint", "bool"}) {
+        for (const char* padded : {"2x2", "2x3", "2x4", "3x2", "4x2"})
+            text += element + " _fxToVector1(" + element + padded + " m) { return m[0][0]; }\n";
+        for (int n = 2; n <= 4; ++n) {
+            const std::string vector = element + std::to_string(n);
+            text += vector + " _fxToVector(" + element + "2x" + std::to_string(n) + " m) { return m[0]; }\n";
+            if (n > 2)
+                text += vector + " _fxToVector(" + element + std::to_string(n) +
+                        "x2 m) { return transpose(m)[0]; }\n";
+        }
     }
     return text;
 }

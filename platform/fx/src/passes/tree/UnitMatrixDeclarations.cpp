@@ -43,7 +43,9 @@ bool endsDeclaredName(const std::string& token) {
 
 // The unit shape of a declaration with type `type`; false for any other type.
 bool shapeOfType(const std::string& type, UnitShape& shape) {
-    return isUnitMatrixMarker(type, shape.rows, shape.columns);
+    if (!isUnitMatrixMarker(type, shape.rows, shape.columns)) return false;
+    shape.constructor = unitMatrixConstructorOfMarker(type);
+    return true;
 }
 
 } // namespace
@@ -213,7 +215,7 @@ bool UnitMatrixDeclarations::typeAt(int line, int column, UnitShape& shape) cons
     while (offset < text_.size() && (text_[offset] == '(' || text_[offset] == ' ' || text_[offset] == '\t')) ++offset;
     size_t end = offset;
     while (end < text_.size() && isIdentChar(text_[end])) ++end;
-    return isUnitMatrixMarker(text_.substr(offset, end - offset), shape.rows, shape.columns);
+    return shapeOfType(text_.substr(offset, end - offset), shape);
 }
 
 } // namespace fx

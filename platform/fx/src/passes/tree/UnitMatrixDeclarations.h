@@ -18,8 +18,12 @@ namespace fx {
 
 // A declared shape of one row or one column: rows x columns as written.
 struct UnitShape {
-    int rows = 0;
-    int columns = 0;
+    UnitShape(int rowCount = 0, int columnCount = 0) : rows(rowCount), columns(columnCount) {}
+    int rows;
+    int columns;
+    // The constructor function of the declared type (`_fl1x3__`, `_i1x3_`),
+    // where the text names it; not part of the shape.
+    std::string constructor;
     bool operator==(const UnitShape& other) const { return rows == other.rows && columns == other.columns; }
     bool operator!=(const UnitShape& other) const { return !(*this == other); }
 };

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <map>
 #include <set>
+#include <utility>
 
 namespace fx {
 
@@ -27,7 +28,12 @@ bool fitsPadded(const TType& type, const UnitShape& shape) {
 }
 
 // The logical shape of a matrix type as it runs (padding included).
-UnitShape logicalShape(const TType& type) { return {type.getMatrixCols(), type.getMatrixRows()}; }
+UnitShape logicalShape(const TType& type) {
+    UnitShape shape;
+    shape.rows = type.getMatrixCols();
+    shape.columns = type.getMatrixRows();
+    return shape;
+}
 
 bool isUnit(const UnitShape& shape) { return shape.rows == 1 || shape.columns == 1; }
 
@@ -202,10 +208,8 @@ private:
     TIntermTyped* elementsOf(TIntermTyped* value, const UnitShape& shape, const TSourceLoc& loc) {
         const int size = shape.rows == 1 ? shape.columns : shape.rows;
         if (!value->getType().isMatrix()) {
-            TIntermTyped* scalar =
-                value->getBasicType() == EbtFloat ? value : intermediate_.addConversion(EbtFloat, value);
-            if (scalar == nullptr || !scalar->getType().isScalar()) return nullptr;
-            return size == 1 ? scalar : construct(TType(EbtFloat, EvqTemporary, size), {scalar}, loc);
+            if (!value->getType().isScalar()) return nullptr;
+            return size == 1 ? value : construct(TType(value->getBasicType(), EvqTemporary, size), {value}, loc);
         }
         if (!fitsPadded(value->getType(), shape)) return nullptr;
         if (size == 1) return element(value, 0, 0, loc);
@@ -247,6 +251,13 @@ private:
         TIntermTyped* left = elementsOf(comparison->getLeft(), shape, loc);
         TIntermTyped* right = elementsOf(comparison->getRight(), shape, loc);
         if (left == nullptr || right == nullptr) return nullptr;
+        // Sides of different element types (an int matrix and a float) are
+        // compared as floats, as the language converts them.
+        if (left->getBasicType() != right->getBasicType()) {
+            if (left->getBasicType() != EbtFloat) left = intermediate_.addConversion(EbtFloat, left);
+            if (right->getBasicType() != EbtFloat) right = intermediate_.addConversion(EbtFloat, right);
+            if (left == nullptr || right == nullptr) return nullptr;
+        }
         const int size = shape.rows == 1 ? shape.columns : shape.rows;
         TOperator op = comparison->getOp();
         if (size > 1 && op == EOpEqual) op = EOpVectorEqual;
@@ -320,7 +331,7 @@ private:
 
     // The declared shape of the value `node` gives, from its operands'.
     bool shapeOf(TIntermTyped* node, UnitShape& shape) {
-        if (!node->getType().isMatrix() || node->getBasicType() != EbtFloat) return false;
+        if (!node->getType().isMatrix()) return false;
         bool found = false;
         if (TIntermSymbol* symbol = node->getAsSymbolNode())
             found = symbolShape(symbol, shape);
@@ -396,7 +407,9 @@ private:
         const bool yUnit = known(node->getLeft(), y);
         const bool xUnit = known(node->getRight(), x);
         if (!xUnit && !yUnit) return false;
-        shape = UnitShape{x.rows, y.columns};
+        shape = UnitShape();
+        shape.rows = x.rows;
+        shape.columns = y.columns;
         return x.columns == y.rows && isUnit(shape);
     }
 
@@ -418,7 +431,7 @@ private:
     bool unaryShape(TIntermUnary* node, UnitShape& shape) {
         if (node->getOp() == EOpTranspose) {
             if (!known(node->getOperand(), shape)) return false;
-            shape = UnitShape{shape.columns, shape.rows};
+            std::swap(shape.rows, shape.columns);
             return true;
         }
         return operandShape(node, {node->getOperand()}, shape);
@@ -474,9 +487,28 @@ private:
         return TType(basic, EvqTemporary, 0, columns, rows);
     }
 
+    // `value` as a constant of the element type: int, uint and bool matrices
+    // are padded as float ones are, until NonFloatMatrices lowers them.
+    static TConstUnion constantOf(TBasicType basic, int value) {
+        TConstUnion constant;
+        switch (basic) {
+        case EbtInt: constant.setIConst(value); break;
+        case EbtUint: constant.setUConst(static_cast<unsigned>(value)); break;
+        case EbtBool: constant.setBConst(value != 0); break;
+        default: constant.setDConst(value); break;
+        }
+        return constant;
+    }
+
+    TIntermTyped* scalarConstant(TBasicType basic, int value, const TSourceLoc& loc) {
+        TConstUnionArray constant(1);
+        constant[0] = constantOf(basic, value);
+        return intermediate_.addConstantUnion(constant, TType(basic, EvqConst), loc);
+    }
+
     TIntermTyped* zeroVector(TBasicType basic, int size, const TSourceLoc& loc) {
         TConstUnionArray zeros(size);
-        for (int i = 0; i < size; ++i) zeros[i].setDConst(0.0);
+        for (int i = 0; i < size; ++i) zeros[i] = constantOf(basic, 0);
         return intermediate_.addConstantUnion(zeros, TType(basic, EvqConst, size), loc);
     }
 
@@ -518,7 +550,7 @@ private:
         if (shape.rows == 1 && shape.columns == 1) {
             TIntermTyped* first =
                 construct(TType(basic, EvqTemporary, 2),
-                          {element(value, 0, 0, loc), intermediate_.addConstantUnion(0.0, basic, loc)}, loc);
+                          {element(value, 0, 0, loc), scalarConstant(basic, 0, loc)}, loc);
             return construct(type, {first, zeroVector(basic, 2, loc)}, loc);
         }
         if (shape.rows == 1) return construct(type, {line(value, 0, loc), zeroVector(basic, shape.columns, loc)}, loc);
@@ -539,7 +571,8 @@ private:
             if (argument == nullptr || argument->getAsTyped() == nullptr) return call;
             arguments.push_back(argument->getAsTyped());
         }
-        if (arguments.size() == 1 && arguments[0]->isMatrix()) return zeroedUnlessOfShape(arguments[0], shape);
+        if (arguments.size() == 1 && arguments[0]->isMatrix())
+            return arguments[0]->getBasicType() == basic ? zeroedUnlessOfShape(arguments[0], shape) : call;
         const int size = shape.rows * shape.columns;
         // The elements, from one vector or one by one.
         std::vector<TIntermTyped*> elements;
@@ -565,12 +598,12 @@ private:
             // The row's elements, then the padding row's zeros.
             for (TIntermTyped* element : elements) result->getSequence().push_back(element);
             for (int i = 0; i < size; ++i)
-                result->getSequence().push_back(intermediate_.addConstantUnion(0.0, basic, loc));
+                result->getSequence().push_back(scalarConstant(basic, 0, loc));
         } else {
             // Each logical row is a column of glslang's: the element and a zero.
             for (TIntermTyped* element : elements)
                 result->getSequence().push_back(construct(
-                    TType(basic, EvqTemporary, 2), {element, intermediate_.addConstantUnion(0.0, basic, loc)}, loc));
+                    TType(basic, EvqTemporary, 2), {element, scalarConstant(basic, 0, loc)}, loc));
             if (size == 1) result->getSequence().push_back(zeroVector(basic, 2, loc));
         }
         result->setType(type);
@@ -677,7 +710,7 @@ private:
         const TBasicType basic = matrix->getBasicType();
         if (shape.rows == 1 && shape.columns == 1)
             return intermediate_.addBinaryMath(EOpNotEqual, element(matrix, 0, 0, loc),
-                                               intermediate_.addConstantUnion(0.0, basic, loc), loc);
+                                               scalarConstant(basic, 0, loc), loc);
         const int size = shape.rows == 1 ? shape.columns : shape.rows;
         TIntermTyped* elements = shape.rows == 1 ? line(matrix, 0, loc) : line(transposed(matrix, loc), 0, loc);
         TIntermAggregate* notZero = new TIntermAggregate(EOpVectorNotEqual);
@@ -720,7 +753,7 @@ private:
         }
         TIntermBinary* value = new TIntermBinary(op == EOpPostIncrement || op == EOpPreIncrement ? EOpAdd : EOpSub);
         value->setLeft(target);
-        value->setRight(intermediate_.addConstantUnion(1.0, target->getBasicType(), node->getLoc()));
+        value->setRight(scalarConstant(target->getBasicType(), 1, node->getLoc()));
         value->setType(matrixType(target->getBasicType(), target->getMatrixCols(), target->getMatrixRows()));
         value->setLoc(node->getLoc());
         TIntermTyped* assign = intermediate_.addAssign(EOpAssign, target, zeroed(value, shape), node->getLoc());
