@@ -152,6 +152,41 @@ bool wrapCall(std::string& text, size_t at, const std::string& name) {
     return wrapped;
 }
 
+// all() or any() of a variable declared as such a matrix whose element
+// type has no form of that shape (bool1x2 runs as a bool2x2): its argument
+// becomes the vector of its elements, which the vector forms take and the
+// tree pass reads as the row or column.
+bool wrapReduction(std::string& text, size_t at, const std::string& name, const UnitMatrixDeclarations& declarations) {
+    const size_t open = skipBlanks(text, at + name.size());
+    if (open >= text.size() || text[open] != '(') return false;
+    const size_t first = skipBlanks(text, open + 1);
+    size_t last = identifierEnd(text, first);
+    if (last == first) return false;
+    UnitShape shape;
+    const std::string word = text.substr(first, last - first);
+    const size_t after = skipBlanks(text, last);
+    if (after < text.size() && text[after] == '(') {
+        // A constructor of ours spanning the whole argument.
+        if (!isUnitMatrixConstructor(word + "(", shape.rows, shape.columns)) return false;
+        int depth = 0;
+        for (last = after; last < text.size(); ++last) {
+            if (text[last] == '(') ++depth;
+            if (text[last] == ')' && --depth == 0) break;
+            if (text[last] == ';') return false;
+        }
+        if (last >= text.size()) return false;
+        ++last;
+    } else {
+        const SourcePosition position = positionAt(text, first);
+        if (!declarations.variableAt(word, position.line, position.column, shape)) return false;
+    }
+    if (skipBlanks(text, last) >= text.size() || text[skipBlanks(text, last)] != ')') return false;
+    const bool one = shape.rows == 1 && shape.columns == 1;
+    text.insert(last, ")");
+    text.insert(first, one ? "_fxToVector1(" : "_fxToVector(");
+    return true;
+}
+
 } // namespace
 
 bool rewriteUnitArguments(const std::string& log, const std::string& textName, std::string& text) {
@@ -169,6 +204,9 @@ bool rewriteUnitArguments(const std::string& log, const std::string& textName, s
     // glslang names the line, not the call: every call of that name there,
     // from the last so that the earlier offsets stay valid. Wrapping an
     // argument that is such a matrix already only copies it.
+    // Our all() and any() are called by the library's names in the text.
+    const bool reduction = name == "_fxAll" || name == "_fxAny";
+    if (reduction) name = name == "_fxAll" ? "all" : "any";
     const std::vector<size_t> declarations = declarationNameOffsets(text, name);
     std::vector<size_t> calls;
     for (size_t at = text.find(name, lineStart); at != std::string::npos && at < lineEnd;
@@ -177,6 +215,12 @@ bool rewriteUnitArguments(const std::string& log, const std::string& textName, s
             std::find(declarations.begin(), declarations.end(), at) == declarations.end())
             calls.push_back(at);
     bool wrapped = false;
+    if (reduction) {
+        const UnitMatrixDeclarations unitDeclarations(text);
+        for (auto call = calls.rbegin(); call != calls.rend(); ++call)
+            wrapped = wrapReduction(text, *call, name, unitDeclarations) || wrapped;
+        return wrapped;
+    }
     for (auto call = calls.rbegin(); call != calls.rend(); ++call) wrapped = wrapCall(text, *call, name) || wrapped;
     return wrapped;
 }
