@@ -241,6 +241,7 @@ private:
         const std::vector<RepairPass>& repairs = repairPasses();
         std::vector<bool> mended(repairs.size(), false);
         std::string logBeforeMend;
+        keptForms_ = PreambleForms();
         for (int round = 0;; ++round) {
             if (std::unique_ptr<glslang::TShader> parsed = parse(language)) return parsed;
             if (round > 0 && refusedAtMend(repairs, mended)) {
@@ -250,6 +251,14 @@ private:
             if (round == kMaxRepairs) return nullptr;
             size_t repair = 0;
             while (repair < repairs.size() && !repairs[repair].mend(lastLog_, source_, context_)) ++repair;
+            // With the forms the first refusal asked for, glslang may have
+            // stopped at something a repair mends (the int mul() of a matrix
+            // of one row given to a vector); the forms then stay.
+            if (repair == repairs.size() && !formsLog_.empty()) {
+                repair = 0;
+                while (repair < repairs.size() && !repairs[repair].mend(formsLog_, source_, context_)) ++repair;
+                if (repair < repairs.size()) keptForms_ = formsTried_;
+            }
             if (repair == repairs.size()) return nullptr;
             mended[repair] = true;
             logBeforeMend = lastLog_;
@@ -267,7 +276,10 @@ private:
 
     // source_ parsed as this program's stage and entry; null when glslang
     // refuses it, its log then in lastLog_.
-    std::unique_ptr<glslang::TShader> parse(EShLanguage language, const PreambleForms& forms = {}) {
+    std::unique_ptr<glslang::TShader> parse(EShLanguage language, PreambleForms forms = {}) {
+        forms.boolMatrixForms = forms.boolMatrixForms || keptForms_.boolMatrixForms;
+        forms.intMatrixProducts = forms.intMatrixProducts || keptForms_.intMatrixProducts;
+        formsLog_.clear();
         const char* text = source_.c_str();
         const int length = static_cast<int>(source_.size());
         const char* name = MessageMapper::textName();
@@ -280,10 +292,16 @@ private:
         // out, mul() of int matrices: parsed again with the forms asked for
         // (rarely wanted, so not parsed with every program); when that fails
         // too, the first refusal is the one reported.
-        const PreambleForms wanted = wantedForms(lastLog_);
-        if (!forms.any() && wanted.any()) {
+        PreambleForms wanted = wantedForms(lastLog_);
+        const bool more = (wanted.boolMatrixForms && !forms.boolMatrixForms) ||
+                          (wanted.intMatrixProducts && !forms.intMatrixProducts);
+        wanted.boolMatrixForms = wanted.boolMatrixForms || forms.boolMatrixForms;
+        wanted.intMatrixProducts = wanted.intMatrixProducts || forms.intMatrixProducts;
+        if (more) {
             const std::string firstLog = lastLog_;
             if (std::unique_ptr<glslang::TShader> again = parse(language, wanted)) return again;
+            formsLog_ = lastLog_;
+            formsTried_ = wanted;
             lastLog_ = firstLog;
         }
         return nullptr;
@@ -392,6 +410,11 @@ private:
     std::vector<LiteralVariable> literalVariables_;
     std::string source_; // the text glslang parses
     std::string lastLog_;
+    // The refusal of the parse again with the forms lastLog_ asked for, and
+    // those forms; the forms every parse of this program is given.
+    std::string formsLog_;
+    PreambleForms formsTried_;
+    PreambleForms keptForms_;
     std::string preamble_; // glslang reads it during the parse
 
     PassContext context_;

@@ -97,6 +97,20 @@ bool isCompilerCall(TIntermTyped* value) {
     return call != nullptr && call->getOp() == EOpFunctionCall && call->getName().compare(0, 3, "_fx") == 0;
 }
 
+// A product of a vector and a matrix (glslang's, or the preamble's mul()
+// of int and uint ones): with a matrix of one row or one column it is one
+// value in HLSL, a vector of two (the padded size) here.
+bool isVectorMatrixProduct(TIntermTyped* value) {
+    if (!value->getType().isVector() || value->getVectorSize() != 2) return false;
+    if (TIntermBinary* binary = value->getAsBinaryNode())
+        return binary->getOp() == EOpMatrixTimesVector || binary->getOp() == EOpVectorTimesMatrix;
+    TIntermAggregate* call = value->getAsAggregate();
+    if (call == nullptr || call->getOp() != EOpFunctionCall || call->getName().compare(0, 4, "mul(") != 0) return false;
+    for (TIntermNode* argument : call->getSequence())
+        if (argument->getAsTyped() != nullptr && argument->getAsTyped()->getType().isMatrix()) return true;
+    return false;
+}
+
 class Truncations : public TIntermTraverser {
 public:
     Truncations(const std::string& text, const std::string& textName, bool cgWords)
@@ -110,7 +124,7 @@ public:
         // A matrix of one row or one column runs padded: what looks like a
         // smaller matrix, a vector or a scalar taken from a larger matrix may
         // be none, so matrices are not judged in such a program.
-        if (paddedMatrices_ && value->getType().isMatrix()) return true;
+        if (paddedMatrices_ && (value->getType().isMatrix() || isVectorMatrixProduct(value))) return true;
         const TSourceLoc& at = node->getLoc();
         const TSourceLoc& valueAt = value->getLoc();
         if (at.line != valueAt.line || at.column != valueAt.column || at.name == nullptr ||

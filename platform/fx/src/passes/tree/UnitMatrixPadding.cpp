@@ -413,6 +413,20 @@ private:
         return x.columns == y.rows && isUnit(shape);
     }
 
+    // mul(x, y) as a call: the rows of x by the columns of y.
+    bool callProductShape(TIntermAggregate* call, UnitShape& shape) {
+        TIntermTyped* x = call->getSequence()[0]->getAsTyped();
+        TIntermTyped* y = call->getSequence()[1]->getAsTyped();
+        if (x == nullptr || y == nullptr || !x->getType().isMatrix() || !y->getType().isMatrix()) return false;
+        UnitShape xShape = logicalShape(x->getType());
+        UnitShape yShape = logicalShape(y->getType());
+        const bool xUnit = known(x, xShape);
+        const bool yUnit = known(y, yShape);
+        if (!xUnit && !yUnit) return false;
+        shape = UnitShape(xShape.rows, yShape.columns);
+        return xShape.columns == yShape.rows && isUnit(shape);
+    }
+
     bool memberShape(TIntermBinary* node, UnitShape& shape) {
         const TTypeList* members = node->getLeft()->getType().getStruct();
         TIntermConstantUnion* index = node->getRight()->getAsConstantUnion();
@@ -441,6 +455,10 @@ private:
         if (node->getOp() == EOpFunctionCall) {
             const std::string name = node->getName().c_str();
             if (isUnitMatrixConstructor(name, shape.rows, shape.columns)) return true;
+            // The library's mul() of int and uint matrices is a function of
+            // the preamble.
+            if (name.rfind("mul(", 0) == 0 && node->getSequence().size() == 2 && callProductShape(node, shape))
+                return true;
             if (name.rfind("_fx", 0) != 0) return declarations_.functionReturn(name.substr(0, name.find('(')), shape);
         } else if (node->isConstructor()) {
             // A cast or a constructor names the type it makes.
@@ -619,13 +637,15 @@ private:
         const TSourceLoc& loc = call->getLoc();
         if (known(matrix, shape) && shape.rows == 1 && shape.columns == 1) {
             fault(loc,
-                  "cannot implicitly convert from 'float1x1' to a vector of more than one element; use its "
+                  "cannot implicitly convert from '" + std::string(TType::getBasicString(matrix->getBasicType())) +
+                      "1x1' to a vector of more than one element; use its "
                   "element (m._m00)");
             return call;
         }
         if (!known(matrix, shape)) {
             const TType& type = matrix->getType();
-            fault(loc, "cannot implicitly convert from 'float" + std::to_string(type.getMatrixCols()) + "x" +
+            fault(loc, "cannot implicitly convert from '" + std::string(TType::getBasicString(type.getBasicType())) +
+                           std::to_string(type.getMatrixCols()) + "x" +
                            std::to_string(type.getMatrixRows()) +
                            "' to a vector; only a matrix of one row or one column converts to one of as many "
                            "elements");
@@ -638,9 +658,21 @@ private:
     // HLSL makes one value (float1): glslang's is a vector of two, the
     // second element the padding's. Taken as a scalar it is right.
     bool givesOneValue(TIntermTyped* node) {
-        TIntermBinary* product = node->getAsBinaryNode();
-        if (product == nullptr || !node->isVector() || node->getVectorSize() != 2) return false;
+        if (!node->isVector() || node->getVectorSize() != 2) return false;
         UnitShape shape;
+        // The preamble's mul() of int and uint ones is a call.
+        if (TIntermAggregate* call = node->getAsAggregate())
+            if (call->getOp() == EOpFunctionCall && std::string(call->getName().c_str()).rfind("mul(", 0) == 0 &&
+                call->getSequence().size() == 2) {
+                TIntermTyped* x = call->getSequence()[0]->getAsTyped();
+                TIntermTyped* y = call->getSequence()[1]->getAsTyped();
+                if (x == nullptr || y == nullptr) return false;
+                if (x->isVector() && y->isMatrix()) return known(y, shape) && shape.columns == 1;
+                if (x->isMatrix() && y->isVector()) return known(x, shape) && shape.rows == 1;
+                return false;
+            }
+        TIntermBinary* product = node->getAsBinaryNode();
+        if (product == nullptr) return false;
         if (product->getOp() == EOpMatrixTimesVector) return known(product->getLeft(), shape) && shape.columns == 1;
         if (product->getOp() == EOpVectorTimesMatrix) return known(product->getRight(), shape) && shape.rows == 1;
         return false;
