@@ -572,6 +572,15 @@ const Check kChecks[] = {
         "int3 ur_asVector(int1x3 m) { return m; }\n"},
     {"IntOneRowOrColumnProducts", "int1x3 r = int1x3(RI(1), 2, 3); int3x1 c = int3x1(4, 5, RI(6)); int3x3 s = mul(c, r);\n"
         "return mul(r, c)._m00 == 32 && s._m22 == 18 && s._m01 == 8 && s._m10 == 5 && all(mul(r, int3x3(1, 0, 0, 0, 1, 0, 0, 0, RI(2))) == int1x3(1, 2, 6));"},
+    {"IntOneRowOrColumnParametersAndChoices", "int k = RI(1); int1x3 a = int1x3(k, 2, 3); bool3 lt = a < 2;\n"
+        "int3 pv = mul(a, int3x3(1, 0, 0, 0, 1, 0, 0, 0, RI(2))); int1x3 pick = k > 0 ? a : a * 2; int3x1 c = int3x1(4, 5, k);\n"
+        "int r = mul(int3(1, 1, k), c); int s = mul(a, int3(1, 1, RI(1))); bool1x3 f = a == 2;\n"
+        "return ur_row._m01 == 2 && all(ur_row == int1x3(1, 2, 3)) && ur_flags._m00 && !ur_flags._m10 && ur_one._m00 == 5\n"
+        "    && all(lt == bool3(true, false, false)) && all(pv == int3(1, 2, 6)) && pick._m02 == 3 && mul(a, c)._m00 == 17\n"
+        "    && r == 10 && s == 6 && ur_staticRow._m02 == -3 && !f._m00 && f._m01 && !f._m02;",
+        Only::Both,
+        "int1x3 ur_row = { 1, 2, 3 };\nbool2x1 ur_flags = { true, false };\nuint1x1 ur_one = 5;\n"
+        "static const int1x3 ur_staticRow = int1x3(-1, -2, -3);\n"},
     // A division by zero that is not of two integer constants runs: a float
     // one is infinity, as IEEE defines it.
     {"FloatDivisionByZeroIsInfinite", "float inf = 1.0 / R(0.0); float big = 4.0 / 0;\n"

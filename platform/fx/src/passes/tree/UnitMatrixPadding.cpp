@@ -174,6 +174,8 @@ private:
             if (TIntermTyped* reduced = reducedComparison(call)) return reduced;
         if (TIntermAggregate* constructor = node->getAsAggregate())
             if (TIntermTyped* vector = comparisonAsVector(constructor)) return vector;
+        if (TIntermAggregate* constructor = node->getAsAggregate())
+            if (TIntermTyped* matrix = comparisonAsMatrix(constructor)) return matrix;
         if (TIntermAggregate* call = node->getAsAggregate())
             if (call->getOp() == EOpFunctionCall && std::string(call->getName().c_str()).rfind("_fxAll(", 0) == 0 &&
                 call->getSequence().size() == 1 && call->getSequence()[0]->getAsTyped() &&
@@ -304,6 +306,31 @@ private:
         if (comparison == nullptr || (shape.rows == 1 ? shape.columns : shape.rows) != type.getVectorSize())
             return nullptr;
         return elementwiseComparison(comparison, shape, constructor->getLoc());
+    }
+
+    // A comparison of these matrices kept as the bool matrix of their shape
+    // (`bool1x3 f = m1x3 == 2;`): the comparison of the elements, its
+    // padding false.
+    TIntermTyped* comparisonAsMatrix(TIntermAggregate* constructor) {
+        const TType& type = constructor->getType();
+        if (!constructor->isConstructor() || type.getBasicType() != EbtBool || !type.isMatrix() ||
+            type.isArray() || !spreadsOneValue(constructor))
+            return nullptr;
+        UnitShape shape;
+        TIntermBinary* comparison = comparisonIn(constructor->getSequence()[0], shape);
+        if (comparison == nullptr || !fitsPadded(type, shape)) return nullptr;
+        const TSourceLoc& loc = constructor->getLoc();
+        TIntermBinary* elements = elementwiseComparison(comparison, shape, loc);
+        if (elements == nullptr) return nullptr;
+        const int size = shape.rows == 1 ? shape.columns : shape.rows;
+        TIntermTyped* line = size == 1 ? construct(TType(EbtBool, EvqTemporary, 2),
+                                                   {elements, scalarConstant(EbtBool, 0, loc)}, loc)
+                                       : elements;
+        const int lineSize = size == 1 ? 2 : size;
+        TIntermTyped* asRows = construct(matrixType(EbtBool, 2, lineSize), {line, zeroVector(EbtBool, lineSize, loc)}, loc);
+        TIntermTyped* result = shape.rows == 1 ? asRows : transposed(asRows, loc);
+        shapes_[result] = shape;
+        return result;
     }
 
 public:
