@@ -101,9 +101,9 @@ const std::vector<TextPass>& textPasses() {
            unitMatrixConstructors},
           {{"_i1x", "_i2x1", "_i3x1", "_i4x1", "_u1x", "_u2x1", "_u3x1", "_u4x1", "_b1x", "_b2x1", "_b3x1", "_b4x1"},
            nonFloatUnitMatrixConstructors},
-          {{"_Fl1x", "_Fl2x1", "_Fl3x1", "_Fl4x1", "_H1x", "_H2x1", "_H3x1", "_H4x1", "_Fi1x", "_Fi2x1", "_Fi3x1",
-            "_Fi4x1", "_I1x", "_I2x1", "_I3x1", "_I4x1", "_U1x", "_U2x1", "_U3x1", "_U4x1", "_B1x", "_B2x1", "_B3x1",
-            "_B4x1"},
+          {{"_Fl1x", "_Fl2x1", "_Fl3x1", "_Fl4x1", "_H1x", "_H2x1", "_H3x1", "_H4x1",
+            "_Fi1x", "_Fi2x1", "_Fi3x1", "_Fi4x1", "_I1x", "_I2x1", "_I3x1", "_I4x1",
+            "_U1x",  "_U2x1",  "_U3x1",  "_U4x1",  "_B1x", "_B2x1", "_B3x1", "_B4x1"},
            unitMatrixMarkerMacros}}},
         // Where a constant is required (an array size, a case label) the
         // call is refused and the text compiles with its `%` as written.

@@ -187,6 +187,16 @@ TEST(UnitMatrixTypes, OneRowOrColumnRunsAsTheNextLargerMatrixKeepingColumns) {
     EXPECT_EQ(padded.size(), text.size());
     EXPECT_EQ(padUnitMatrixTypes("fixed1x2 f = fixed1x2(1, 2);", true), "_Fi1x2__ f = _fi1x2__(1, 2);");
     EXPECT_EQ(padUnitMatrixTypes("fixed1x2 f;"), "fixed1x2 f;");
+    // int, uint and bool ones too, each name as long as the type's; a
+    // longer word ending in one is no such type.
+    const std::string others =
+        "int1x3 i = int1x3(1, 2, 3); uint3x1 u; bool1x1 b = bool1x1(true); uint2x2 s; "
+        "myint1x3 n; (int2x1)v;";
+    const std::string paddedOthers = padUnitMatrixTypes(others);
+    EXPECT_EQ(paddedOthers,
+              "_I1x3_ i = _i1x3_(1, 2, 3); _U3x1__ u; _B1x1__ b = _b1x1__(true); uint2x2 s; "
+              "myint1x3 n; (_I2x1_)v;");
+    EXPECT_EQ(paddedOthers.size(), others.size());
 }
 
 // glslang refuses a conversion between a vector and a padded matrix where
@@ -242,6 +252,10 @@ const ConversionCase kConversionCases[] = {
      "float3 v = s;", 13, nullptr},
     {"AVectorToAMatrixOfTwoRows", kToMatrix, "float2x3 m = v;", 15, nullptr},
     {"OtherFaults", "'zz' : undeclared identifier", "float3 v = zz;", 14, nullptr},
+    // An int one takes the int constructor of its shape.
+    {"ToADeclaredIntRow", "'=' :  cannot convert from ' temp 3-component vector of int' to ' temp 2X3 matrix of int'",
+     "_I1x3_ r = v;", 13, "_I1x3_ r = _i1x3_(( v));"},
+    {"ToAnAssignedBoolColumn", kAssignment, "_B2x1__ p; p = b;", 17, "_B2x1__ p; p = _b2x1__(( b));"},
 };
 
 INSTANTIATE_TEST_SUITE_P(TextRewrites, UnitConversionRewrite, ::testing::ValuesIn(kConversionCases),
@@ -279,6 +293,16 @@ TEST(UnitMatrixArguments, ArgumentsForOneRowOrColumnAreConstructed) {
         {"s", "float a;\nfloat s(_Fl1x3__ m) { return 0; }\n", nullptr},
         {"s", "float s(_Fl1x3__ m);\nfloat r = s(_fl1x3__((v)));\n", nullptr},
         {"sin", "float s(_Fl1x3__ m);\nfloat r = sin(v);\n", nullptr},
+        {"s", "float s(_I3x1_ m, float k);\nfloat r = s(v, 1);\n",
+         "float s(_I3x1_ m, float k);\nfloat r = s(_i3x1_((v)), 1);\n"},
+        // all() and any() of such a variable or constructor whose element
+        // type has no form of the padded shape: the vector of its elements.
+        {"_fxAny",
+         "_B1x2__ b; _B1x1__ o;\nbool r = any(b) && !all(o) && any(_b1x2__(true, x)) && any(b || c) && any(d);\n",
+         "_B1x2__ b; _B1x1__ o;\nbool r = any(_fxToVector(b)) && !all(o) && any(_fxToVector(_b1x2__(true, x))) && "
+         "any(b || c) "
+         "&& any(d);\n"},
+        {"_fxAll", "_B1x1__ o;\nbool r = all( o );\n", "_B1x1__ o;\nbool r = all( _fxToVector1(o) );\n"},
     };
     for (const auto& c : cases) {
         std::string text = c.text;
@@ -506,6 +530,15 @@ TEST(UnitMatrixTypes, ConstructorAndMarkerNames) {
     EXPECT_EQ(std::make_pair(rows, columns), std::make_pair(1, 4));
     EXPECT_FALSE(isUnitMatrixMarker("_Fl2x2__", rows, columns));
     EXPECT_FALSE(isUnitMatrixMarker("float1x3", rows, columns));
+    EXPECT_TRUE(isUnitMatrixMarker("_I3x1_", rows, columns));
+    EXPECT_EQ(std::make_pair(rows, columns), std::make_pair(3, 1));
+    EXPECT_TRUE(isUnitMatrixMarker("_B1x2__", rows, columns));
+    EXPECT_EQ(std::make_pair(rows, columns), std::make_pair(1, 2));
+    EXPECT_TRUE(isUnitMatrixConstructor("_u1x4__(vu4;", rows, columns));
+    EXPECT_EQ(std::make_pair(rows, columns), std::make_pair(1, 4));
+    // Each element type's marker names the constructor of that type.
+    EXPECT_EQ(unitMatrixConstructorOfMarker("_I1x3_"), "_i1x3_");
+    EXPECT_EQ(unitMatrixConstructorOfMarker("_Fl3x1__"), "_fl3x1__");
 }
 
 } // namespace

@@ -201,8 +201,7 @@ std::string unitConversionFunctions() {
             const std::string vector = element + std::to_string(n);
             text += vector + " _fxToVector(" + element + "2x" + std::to_string(n) + " m) { return m[0]; }\n";
             if (n > 2)
-                text += vector + " _fxToVector(" + element + std::to_string(n) +
-                        "x2 m) { return transpose(m)[0]; }\n";
+                text += vector + " _fxToVector(" + element + std::to_string(n) + "x2 m) { return transpose(m)[0]; }\n";
         }
     }
     return text;

@@ -313,8 +313,8 @@ private:
     // padding false.
     TIntermTyped* comparisonAsMatrix(TIntermAggregate* constructor) {
         const TType& type = constructor->getType();
-        if (!constructor->isConstructor() || type.getBasicType() != EbtBool || !type.isMatrix() ||
-            type.isArray() || !spreadsOneValue(constructor))
+        if (!constructor->isConstructor() || type.getBasicType() != EbtBool || !type.isMatrix() || type.isArray() ||
+            !spreadsOneValue(constructor))
             return nullptr;
         UnitShape shape;
         TIntermBinary* comparison = comparisonIn(constructor->getSequence()[0], shape);
@@ -323,11 +323,12 @@ private:
         TIntermBinary* elements = elementwiseComparison(comparison, shape, loc);
         if (elements == nullptr) return nullptr;
         const int size = shape.rows == 1 ? shape.columns : shape.rows;
-        TIntermTyped* line = size == 1 ? construct(TType(EbtBool, EvqTemporary, 2),
-                                                   {elements, scalarConstant(EbtBool, 0, loc)}, loc)
-                                       : elements;
+        TIntermTyped* line =
+            size == 1 ? construct(TType(EbtBool, EvqTemporary, 2), {elements, scalarConstant(EbtBool, 0, loc)}, loc)
+                      : elements;
         const int lineSize = size == 1 ? 2 : size;
-        TIntermTyped* asRows = construct(matrixType(EbtBool, 2, lineSize), {line, zeroVector(EbtBool, lineSize, loc)}, loc);
+        TIntermTyped* asRows =
+            construct(matrixType(EbtBool, 2, lineSize), {line, zeroVector(EbtBool, lineSize, loc)}, loc);
         TIntermTyped* result = shape.rows == 1 ? asRows : transposed(asRows, loc);
         shapes_[result] = shape;
         return result;
@@ -593,9 +594,8 @@ private:
         const TBasicType basic = value->getBasicType();
         TType type = matrixType(basic, value->getMatrixCols(), value->getMatrixRows());
         if (shape.rows == 1 && shape.columns == 1) {
-            TIntermTyped* first =
-                construct(TType(basic, EvqTemporary, 2),
-                          {element(value, 0, 0, loc), scalarConstant(basic, 0, loc)}, loc);
+            TIntermTyped* first = construct(TType(basic, EvqTemporary, 2),
+                                            {element(value, 0, 0, loc), scalarConstant(basic, 0, loc)}, loc);
             return construct(type, {first, zeroVector(basic, 2, loc)}, loc);
         }
         if (shape.rows == 1) return construct(type, {line(value, 0, loc), zeroVector(basic, shape.columns, loc)}, loc);
@@ -642,13 +642,12 @@ private:
         if (shape.rows == 1 && shape.columns > 1) {
             // The row's elements, then the padding row's zeros.
             for (TIntermTyped* element : elements) result->getSequence().push_back(element);
-            for (int i = 0; i < size; ++i)
-                result->getSequence().push_back(scalarConstant(basic, 0, loc));
+            for (int i = 0; i < size; ++i) result->getSequence().push_back(scalarConstant(basic, 0, loc));
         } else {
             // Each logical row is a column of glslang's: the element and a zero.
             for (TIntermTyped* element : elements)
-                result->getSequence().push_back(construct(
-                    TType(basic, EvqTemporary, 2), {element, scalarConstant(basic, 0, loc)}, loc));
+                result->getSequence().push_back(
+                    construct(TType(basic, EvqTemporary, 2), {element, scalarConstant(basic, 0, loc)}, loc));
             if (size == 1) result->getSequence().push_back(zeroVector(basic, 2, loc));
         }
         result->setType(type);
@@ -663,17 +662,15 @@ private:
         UnitShape shape;
         const TSourceLoc& loc = call->getLoc();
         if (known(matrix, shape) && shape.rows == 1 && shape.columns == 1) {
-            fault(loc,
-                  "cannot implicitly convert from '" + std::string(TType::getBasicString(matrix->getBasicType())) +
-                      "1x1' to a vector of more than one element; use its "
-                  "element (m._m00)");
+            fault(loc, "cannot implicitly convert from '" + std::string(TType::getBasicString(matrix->getBasicType())) +
+                           "1x1' to a vector of more than one element; use its "
+                           "element (m._m00)");
             return call;
         }
         if (!known(matrix, shape)) {
             const TType& type = matrix->getType();
             fault(loc, "cannot implicitly convert from '" + std::string(TType::getBasicString(type.getBasicType())) +
-                           std::to_string(type.getMatrixCols()) + "x" +
-                           std::to_string(type.getMatrixRows()) +
+                           std::to_string(type.getMatrixCols()) + "x" + std::to_string(type.getMatrixRows()) +
                            "' to a vector; only a matrix of one row or one column converts to one of as many "
                            "elements");
             return call;
@@ -768,8 +765,8 @@ private:
     TIntermTyped* allOf(TIntermTyped* matrix, const UnitShape& shape, const TSourceLoc& loc) {
         const TBasicType basic = matrix->getBasicType();
         if (shape.rows == 1 && shape.columns == 1)
-            return intermediate_.addBinaryMath(EOpNotEqual, element(matrix, 0, 0, loc),
-                                               scalarConstant(basic, 0, loc), loc);
+            return intermediate_.addBinaryMath(EOpNotEqual, element(matrix, 0, 0, loc), scalarConstant(basic, 0, loc),
+                                               loc);
         const int size = shape.rows == 1 ? shape.columns : shape.rows;
         TIntermTyped* elements = shape.rows == 1 ? line(matrix, 0, loc) : line(transposed(matrix, loc), 0, loc);
         TIntermAggregate* notZero = new TIntermAggregate(EOpVectorNotEqual);
