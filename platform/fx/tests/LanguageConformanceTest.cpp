@@ -581,6 +581,15 @@ const Check kChecks[] = {
         Only::Both,
         "int1x3 ur_row = { 1, 2, 3 };\nbool2x1 ur_flags = { true, false };\nuint1x1 ur_one = 5;\n"
         "static const int1x3 ur_staticRow = int1x3(-1, -2, -3);\n"},
+    // Such a matrix in an expression given to a vector or a scalar parameter
+    // converts as a variable of it does.
+    {"OneRowOrColumnExpressionsAsVectorArguments", "float1x3 m = float1x3(R(1.0), 2, 3); float3x1 c = float3x1(4, 5, R(2.0));\n"
+        "int1x1 o = int1x1(RI(7)); int1x3 i = int1x3(1, RI(2), 3);\n"
+        "return ue_sum(m + 1) == 9 && ue_sum(c * 2) == 22 && ue_first(o + 1) == 8 && all(ue_pair(m * m) == float2(1, 4))\n"
+        "    && ue_sum(i * 2) == 12 && ue_sum(float1x3(1, 2, 3) + m) == 12 && ue_sum(R(float3(1, 2, 3)) * 2) == 12;",
+        Only::Both,
+        "float ue_sum(float3 v) { return v.x + v.y + v.z; }\nint ue_first(int k) { return k; }\n"
+        "float2 ue_pair(float2 v) { return v; }\n"},
     // A division by zero that is not of two integer constants runs: a float
     // one is infinity, as IEEE defines it.
     {"FloatDivisionByZeroIsInfinite", "float inf = 1.0 / R(0.0); float big = 4.0 / 0;\n"

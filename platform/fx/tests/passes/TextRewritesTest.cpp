@@ -284,11 +284,14 @@ TEST(UnitMatrixArguments, ArgumentsForOneRowOrColumnAreConstructed) {
         {"s", "float s(_Fl1x3__ m); float s(_Fl3x1__ m);\nfloat r = s(v);\n", nullptr},
         {"s", "float s(_Fl1x3__ m); float s(float3 m);\nfloat r = s(v);\n", nullptr},
         // A variable declared as such a matrix, given to a vector or a
-        // scalar parameter, is converted to it; an expression is not known
-        // to be one.
-        {"v", "float v(float3 a, half b); _Fl1x3__ m; _Fl1x1__ o;\nfloat r = v(m, o) + v(m + 1, 2);\n",
-         "float v(float3 a, half b); _Fl1x3__ m; _Fl1x1__ o;\nfloat r = v(_fxToVector(m), _fxToVector1(o)) + v(m + 1, "
-         "2);\n"},
+        // scalar parameter, is converted to it, and so is an expression that
+        // holds one (the conversions take a vector or a scalar as it is); a
+        // member named like such a variable, or other values, are not.
+        {"v", "float v(float3 a, half b); _Fl1x3__ m; _Fl1x1__ o;\nfloat r = v(m, o) + v(m + 1, 2) + v(s.m, o * 2);\n",
+         "float v(float3 a, half b); _Fl1x3__ m; _Fl1x1__ o;\nfloat r = v(_fxToVector(m), _fxToVector1(o)) + "
+         "v(_fxToVector(m + 1), 2) + v(s.m, _fxToVector1(o * 2));\n"},
+        {"v", "float v(float3 a); _Fl1x3__ m;\nfloat r = v(f(1) + g) + v(_fl1x3__(1, 2, 3) * 2);\n",
+         "float v(float3 a); _Fl1x3__ m;\nfloat r = v(f(1) + g) + v(_fxToVector(_fl1x3__(1, 2, 3) * 2));\n"},
         // A declaration on that line is no call.
         {"s", "float a;\nfloat s(_Fl1x3__ m) { return 0; }\n", nullptr},
         {"s", "float s(_Fl1x3__ m);\nfloat r = s(_fl1x3__((v)));\n", nullptr},

@@ -88,6 +88,30 @@ bool refusedCall(const std::string& log, const std::string& textName, std::strin
     return line > 0 && !name.empty() && isIdentStart(static_cast<unsigned char>(name[0]));
 }
 
+// Whether the text from `first` to `last` names a variable declared as a
+// matrix of one row or one column (the declaration visible there) or calls
+// one of our constructors of one.
+bool mentionsUnitMatrix(const std::string& text, size_t first, size_t last,
+                        const UnitMatrixDeclarations& declarations) {
+    for (size_t at = first; at < last;) {
+        if (!isIdentStart(static_cast<unsigned char>(text[at])) || (at > 0 && isIdentChar(text[at - 1]))) {
+            ++at;
+            continue;
+        }
+        const size_t end = std::min(identifierEnd(text, at), last);
+        const std::string word = text.substr(at, end - at);
+        // A member (`s.m`) is not the variable of that name.
+        const bool member = at > 0 && text[at - 1] == '.';
+        int rows = 0, columns = 0;
+        if (isUnitMatrixConstructor(word + "(", rows, columns)) return true;
+        const SourcePosition position = positionAt(text, at);
+        UnitShape shape;
+        if (!member && declarations.variableAt(word, position.line, position.column, shape)) return true;
+        at = end;
+    }
+    return false;
+}
+
 // Wraps the arguments of the call whose name starts at `at`; false when
 // nothing was wrapped.
 bool wrapCall(std::string& text, size_t at, const std::string& name) {
@@ -126,15 +150,20 @@ bool wrapCall(std::string& text, size_t at, const std::string& name) {
             conversions[i] = {unitMatrixConstructorOfMarker(types[i]) + "((", "))"};
             continue;
         }
-        const bool scalar = types[i] == "float";
-        const bool vector =
-            types[i].size() == 6 && types[i].compare(0, 5, "float") == 0 && types[i][5] >= '2' && types[i][5] <= '4';
+        bool scalar = false, vector = false;
+        for (const std::string element : {"float", "half", "int", "uint", "bool"}) {
+            scalar = scalar || types[i] == element;
+            vector =
+                vector || (types[i].size() == element.size() + 1 && types[i].compare(0, element.size(), element) == 0 &&
+                           types[i].back() >= '2' && types[i].back() <= '4');
+        }
         const size_t first = skipBlanks(text, arguments[i].begin);
         const size_t last = skipBlanksBackward(text, arguments[i].end);
-        if ((!scalar && !vector) || first >= last || identifierEnd(text, first) != last) continue;
-        const SourcePosition position = positionAt(text, first);
-        UnitShape shape;
-        if (declarations.variableAt(text.substr(first, last - first), position.line, position.column, shape))
+        if ((!scalar && !vector) || first >= last) continue;
+        // A variable declared as such a matrix, or an expression that holds
+        // one (`m + 1`): the conversions also take vectors and scalars as
+        // they are, so an expression of other values keeps its own.
+        if (mentionsUnitMatrix(text, first, last, declarations))
             conversions[i] = {scalar ? "_fxToVector1(" : "_fxToVector(", ")"};
     }
     bool wrapped = false;

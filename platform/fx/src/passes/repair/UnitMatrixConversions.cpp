@@ -193,8 +193,13 @@ std::string unitConversionFunctions() {
     // A one-component vector takes the first element, whatever the shape,
     // as HLSL truncates; the padding is never read.
     // glslang converts no matrix to another element type in a call: each
-    // element type has its own.
+    // element type has its own. A vector or a scalar given to them is
+    // itself: an argument holding such a matrix in an expression (`m + 1`)
+    // is wrapped before glslang says what the expression gives.
     for (const std::string element : {"float", "int", "uint", "bool"}) {
+        text += element + " _fxToVector1(" + element + " x) { return x; }\n";
+        for (int n = 2; n <= 4; ++n)
+            text += element + std::to_string(n) + " _fxToVector(" + element + std::to_string(n) + " v) { return v; }\n";
         for (const char* padded : {"2x2", "2x3", "2x4", "3x2", "4x2"})
             text += element + " _fxToVector1(" + element + padded + " m) { return m[0][0]; }\n";
         for (int n = 2; n <= 4; ++n) {

@@ -661,6 +661,8 @@ private:
     TIntermTyped* toVector(TIntermAggregate* call, TIntermTyped* matrix) {
         UnitShape shape;
         const TSourceLoc& loc = call->getLoc();
+        // A vector is itself.
+        if (!matrix->getType().isMatrix()) return call;
         if (known(matrix, shape) && shape.rows == 1 && shape.columns == 1) {
             fault(loc, "cannot implicitly convert from '" + std::string(TType::getBasicString(matrix->getBasicType())) +
                            "1x1' to a vector of more than one element; use its "
