@@ -590,6 +590,12 @@ const Check kChecks[] = {
         Only::Both,
         "float ue_sum(float3 v) { return v.x + v.y + v.z; }\nint ue_first(int k) { return k; }\n"
         "float2 ue_pair(float2 v) { return v; }\n"},
+    // A brace list of one is its elements, also for an element of an array.
+    {"OneRowOrColumnBraceLists", "float1x2 c = { 1, R(2.0) }, e = { c._m01, 5 }; int1x2 i[2] = { { RI(3), 4 }, int1x2(5, 6) };\n"
+        "bool1x2 b = { RB(false), true }; float3x1 l = { 7, R(8.0), 9 };\n"
+        "return c._m00 == 1 && c._m01 == 2 && e._m00 == 2 && e._m01 == 5 && i[0]._m00 == 3 && i[0]._m01 == 4 && i[1]._m01 == 6\n"
+        "    && !b._m00 && b._m01 && l._m10 == 8 && l._m20 == 9 && ul_row._m01 == 6;", Only::Both,
+        "static const float1x2 ul_row = { 5, 6 };\n"},
     // A division by zero that is not of two integer constants runs: a float
     // one is infinity, as IEEE defines it.
     {"FloatDivisionByZeroIsInfinite", "float inf = 1.0 / R(0.0); float big = 4.0 / 0;\n"

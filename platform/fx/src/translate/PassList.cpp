@@ -90,7 +90,8 @@ const std::vector<TextPass>& textPasses() {
          {}},
         {"UnitMatrixTypes",
          [](std::string& text, const PassContext& context) {
-             std::string padded = padUnitMatrixTypes(text, context.dialect() == Dialect::Cg);
+             std::string padded =
+                 constructUnitInitializerLists(padUnitMatrixTypes(text, context.dialect() == Dialect::Cg));
              const bool changed = padded != text;
              text = std::move(padded);
              return changed;

@@ -199,6 +199,24 @@ TEST(UnitMatrixTypes, OneRowOrColumnRunsAsTheNextLargerMatrixKeepingColumns) {
     EXPECT_EQ(paddedOthers.size(), others.size());
 }
 
+// A brace list of such a matrix is its constructor's arguments: glslang
+// would spread each item over a column of the padded matrix.
+TEST(UnitMatrixTypes, BraceListsBecomeConstructorCalls) {
+    const struct {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"_Fl1x2__ c = { 1, x }, d = f(1, 2), e = {d._m01, 5};",
+         "_Fl1x2__ c = _fl1x2__( 1, x ), d = f(1, 2), e = _fl1x2__(d._m01, 5);"},
+        {"_I1x2_ a[2] = { { 1, 2 }, _i1x2_(3, 4) };", "_I1x2_ a[2] = { _i1x2_( 1, 2 ), _i1x2_(3, 4) };"},
+        // Not a declaration's list, or not a flat one: as written.
+        {"float s(_Fl1x2__ m, float2 k = {1, 2});", "float s(_Fl1x2__ m, float2 k = {1, 2});"},
+        {"_Fl1x2__ n = { {1, 2} };", "_Fl1x2__ n = { {1, 2} };"},
+        {"float2x2 m = { 1, 2, 3, 4 };", "float2x2 m = { 1, 2, 3, 4 };"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(constructUnitInitializerLists(c.text), c.expected) << c.text;
+}
+
 // glslang refuses a conversion between a vector and a padded matrix where
 // the expression ends; the expression is wrapped in a conversion to the
 // target's shape, or to a vector, and nothing else is.

@@ -207,4 +207,100 @@ std::string nonFloatUnitMatrixConstructors() {
     return text;
 }
 
+namespace {
+
+// The offset of the brace that closes the list opened at `open`, the list
+// holding no braces of its own; npos otherwise.
+size_t flatListEnd(const std::string& text, size_t open) {
+    for (size_t at = open + 1; at < text.size(); ++at) {
+        if (text[at] == '{' || text[at] == ';') return std::string::npos;
+        if (text[at] == '}') return at;
+    }
+    return std::string::npos;
+}
+
+// The list at `open` (a flat list, or a list of flat lists for an array)
+// written as calls of `constructor`; the offset after it, or npos when it is
+// neither.
+size_t constructLists(std::string& text, size_t open, const std::string& constructor, bool array) {
+    if (!array) {
+        const size_t close = flatListEnd(text, open);
+        if (close == std::string::npos) return close;
+        text[close] = ')';
+        text.replace(open, 1, constructor + "(");
+        return close + constructor.size() + 1;
+    }
+    // Each element's own list; items that are not lists stay as written.
+    size_t at = skipBlanks(text, open + 1);
+    while (at < text.size() && text[at] != '}') {
+        if (text[at] == '{') {
+            at = constructLists(text, at, constructor, false);
+            if (at == std::string::npos) return at;
+        }
+        int depth = 0;
+        for (; at < text.size(); ++at) {
+            const char c = text[at];
+            if (c == '(' || c == '[') ++depth;
+            if (c == ')' || c == ']') --depth;
+            if (depth == 0 && (c == ',' || c == '}')) break;
+            if (c == ';' || c == '{') return std::string::npos;
+        }
+        if (at < text.size() && text[at] == ',') at = skipBlanks(text, at + 1);
+    }
+    return at < text.size() ? at + 1 : std::string::npos;
+}
+
+} // namespace
+
+std::string constructUnitInitializerLists(const std::string& text) {
+    std::string out = text;
+    for (size_t at = 0; at < out.size();) {
+        if (!isIdentStart(static_cast<unsigned char>(out[at])) || (at > 0 && isIdentChar(out[at - 1]))) {
+            ++at;
+            continue;
+        }
+        const size_t end = identifierEnd(out, at);
+        int rows = 0, columns = 0;
+        if (!isUnitMatrixMarker(out.substr(at, end - at), rows, columns)) {
+            at = end;
+            continue;
+        }
+        const std::string constructor = unitMatrixConstructorOfMarker(out.substr(at, end - at));
+        // Its declarators: `name`, `name[n]`, each with an initialiser or
+        // none, up to the end of the statement; anything else (a parameter
+        // list, a cast) ends the walk.
+        size_t next = skipBlanks(out, end);
+        while (next < out.size() && isIdentStart(static_cast<unsigned char>(out[next]))) {
+            next = skipBlanks(out, identifierEnd(out, next));
+            bool array = false;
+            while (next < out.size() && out[next] == '[') {
+                array = true;
+                const size_t close = out.find(']', next);
+                if (close == std::string::npos) return out;
+                next = skipBlanks(out, close + 1);
+            }
+            if (next < out.size() && out[next] == '=') {
+                next = skipBlanks(out, next + 1);
+                if (next < out.size() && out[next] == '{') {
+                    const size_t after = constructLists(out, next, constructor, array);
+                    if (after == std::string::npos) break;
+                    next = skipBlanks(out, after);
+                } else {
+                    int depth = 0;
+                    for (; next < out.size(); ++next) {
+                        const char c = out[next];
+                        if (c == '(' || c == '[' || c == '{') ++depth;
+                        if (c == ')' || c == ']' || c == '}') --depth;
+                        if (depth < 0 || (depth == 0 && (c == ',' || c == ';'))) break;
+                    }
+                }
+            }
+            if (next >= out.size() || out[next] != ',') break;
+            next = skipBlanks(out, next + 1);
+        }
+        at = end;
+    }
+    return out;
+}
+
 } // namespace fx

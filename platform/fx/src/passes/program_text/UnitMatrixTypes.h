@@ -19,6 +19,14 @@ namespace fx {
 // `fixedTypes` (Cg) the `fixed` forms are padded too.
 std::string padUnitMatrixTypes(const std::string& text, bool fixedTypes = false);
 
+// The text padUnitMatrixTypes wrote with each brace list initialising such
+// a matrix (`_Fl1x2__ r = {1, 2};`, each element's list of an array of them)
+// written as a call of our constructor of its shape: glslang would take the
+// list's items for the padded matrix's columns, each a scalar spread over
+// one, and a row of one or two elements would run wrong. Lines are kept,
+// columns on those lines are not.
+std::string constructUnitInitializerLists(const std::string& text);
+
 // Whether `word` is the name padUnitMatrixTypes writes for such a type
 // where it is declared or cast to (`_Fl1x3__`); `rows` and `columns` get its
 // shape.
