@@ -220,7 +220,8 @@ private:
         const std::vector<TextPass>& passes = textPasses();
         if (next == passes.size()) {
             source_ = text;
-            return repairs ? parseWithRepairs(language) : parse(language);
+            PreambleForms forms;
+            return repairs ? parseWithRepairs(language) : parse(language, forms);
         }
         const TextPass& pass = passes[next];
         std::string rewritten = text;
@@ -236,13 +237,15 @@ private:
     }
 
     // source_ parsed, and each time glslang refuses it, mended by the first
-    // repair that knows the refusal and parsed again.
+    // repair that knows the refusal and parsed again. Preamble forms a parse
+    // asked for stay for the parses after the mends.
     std::unique_ptr<glslang::TShader> parseWithRepairs(EShLanguage language) {
         const std::vector<RepairPass>& repairs = repairPasses();
         std::vector<bool> mended(repairs.size(), false);
         std::string logBeforeMend;
+        PreambleForms forms;
         for (int round = 0;; ++round) {
-            if (std::unique_ptr<glslang::TShader> parsed = parse(language)) return parsed;
+            if (std::unique_ptr<glslang::TShader> parsed = parse(language, forms)) return parsed;
             if (round > 0 && refusedAtMend(repairs, mended)) {
                 lastLog_ = logBeforeMend;
                 return nullptr;
@@ -265,9 +268,36 @@ private:
         return false;
     }
 
-    // source_ parsed as this program's stage and entry; null when glslang
-    // refuses it, its log then in lastLog_.
-    std::unique_ptr<glslang::TShader> parse(EShLanguage language, const PreambleForms& forms = {}) {
+    // source_ parsed as this program's stage and entry, with the preamble's
+    // `forms`; null when glslang refuses it, its log then in lastLog_.
+    std::unique_ptr<glslang::TShader> parse(EShLanguage language, PreambleForms& forms) {
+        if (std::unique_ptr<glslang::TShader> shader = parseWith(language, forms)) return shader;
+        // all() or any() of a bool matrix of a shape the usual forms leave
+        // out, mul() of int matrices: parsed again with the forms asked for
+        // (rarely wanted, so not parsed with every program). Where the forms
+        // do not help, the first refusal is the one reported; where the
+        // refusal is now another one (for a repair to mend), they stay.
+        const PreambleForms wanted = wantedForms(lastLog_);
+        const PreambleForms more = {forms.boolMatrixForms || wanted.boolMatrixForms,
+                                    forms.intMatrixProducts || wanted.intMatrixProducts};
+        if (more.boolMatrixForms == forms.boolMatrixForms && more.intMatrixProducts == forms.intMatrixProducts)
+            return nullptr;
+        const std::string firstLog = lastLog_;
+        if (std::unique_ptr<glslang::TShader> again = parseWith(language, more)) {
+            forms = more;
+            return again;
+        }
+        const PreambleForms stillWanted = wantedForms(lastLog_);
+        const bool helped = !(wanted.boolMatrixForms && stillWanted.boolMatrixForms) &&
+                            !(wanted.intMatrixProducts && stillWanted.intMatrixProducts);
+        if (helped)
+            forms = more;
+        else
+            lastLog_ = firstLog;
+        return nullptr;
+    }
+
+    std::unique_ptr<glslang::TShader> parseWith(EShLanguage language, const PreambleForms& forms) {
         const char* text = source_.c_str();
         const int length = static_cast<int>(source_.size());
         const char* name = MessageMapper::textName();
@@ -276,16 +306,6 @@ private:
         shader->setPreamble(preamble_.c_str());
         if (shader->parse(GetDefaultResources(), 100, false, hlslMessages())) return shader;
         lastLog_ = shader->getInfoLog();
-        // all() or any() of a bool matrix of a shape the usual forms leave
-        // out, mul() of int matrices: parsed again with the forms asked for
-        // (rarely wanted, so not parsed with every program); when that fails
-        // too, the first refusal is the one reported.
-        const PreambleForms wanted = wantedForms(lastLog_);
-        if (!forms.any() && wanted.any()) {
-            const std::string firstLog = lastLog_;
-            if (std::unique_ptr<glslang::TShader> again = parse(language, wanted)) return again;
-            lastLog_ = firstLog;
-        }
         return nullptr;
     }
 
