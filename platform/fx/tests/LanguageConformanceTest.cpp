@@ -458,10 +458,6 @@ const Check kChecks[] = {
         "int2x2 n = int2x2(RI(7), -7, 9, 3); n /= int2x2(2, 2, -4, 2); n[1] *= 3; n._m00 %= RI(2);\n"
         "int2x2 a[2]; a[0] = int2x2(RI(1), 2, 3, 4); int i = 0; a[i++] += RI(1);\n"
         "return all(m == int2x2(1, 7, 17, 31)) && all(n == int2x2(1, -3, -6, 3)) && all(a[0] == int2x2(2, 3, 4, 5)) && i == 1;"},
-    {"IntMatrixProducts", "int2x2 m = int2x2(RI(1), 2, 3, 4); int2x3 n = int2x3(1, 0, RI(-1), 2, 1, 0); uint2x2 u = uint2x2(1, 2, 3, RI(4));\n"
-        "float3x2 f = R(float3x2(1, 2, 3, 4, 5, 6)); int2x2 p = mul(m, m); int2x3 q = mul(m, n); float2x2 g = mul(n, f);\n"
-        "return all(p == int2x2(7, 10, 15, 22)) && all(q[0] == int3(5, 2, -1)) && all(mul(int2(RI(1), 1), m) == int2(4, 6))\n"
-        "    && all(mul(m, int2(1, RI(-1))) == int2(-1, -1)) && all(g == float2x2(-4, -4, 5, 8)) && mul(u, u)[1][0] == 15;"},
     {"IntMatrixElementsInControlFlow", "int2x2 m = int2x2(RI(1), 2, 3, RI(4)); int n = 0;\n"
         "switch (m[1][1]) { case 4: n = 1; break; default: n = 2; }\n"
         "int k = 0; for (int i = 0; i < 3; i++) { switch (m[0].y) { case 2: k++; break; } }\n"
@@ -713,6 +709,25 @@ TEST_P(LanguageConformanceTest, AllAndAnyOfBoolMatricesOfEveryShape) {
                          "bool2x2 f = (bool2x2)R(float2x2(0, 0, 0, 0)); bool4x2 m = RB(true); m[3][1] = RB(false);\n"
                          "return any(b) && !all(b) && all(t) && any(t) && !any(f) && !all(f) && any(m) && !all(m)\n"
                          "    && all(b[0]) && !all(b[1]);"};
+    EXPECT_EQ(run({&check}), "");
+}
+
+// mul() of int matrices takes forms of the program's own, beside which the
+// library's mul() of an int vector or scalar and a float matrix is not
+// found (other checks multiply those): a program of its own.
+TEST_P(LanguageConformanceTest, IntMatrixProducts) {
+    ASSERT_TRUE(context.ok());
+    const Check check = {"IntMatrixProducts",
+                         "int2x2 m = int2x2(RI(1), 2, 3, 4); int2x3 n = int2x3(1, 0, RI(-1), 2, 1, 0); uint2x2 u = "
+                         "uint2x2(1, 2, 3, RI(4));\n"
+                         "float3x2 f = R(float3x2(1, 2, 3, 4, 5, 6)); int2x2 p = mul(m, m); int2x3 q = mul(m, n); "
+                         "float2x2 g = mul(n, f);\n"
+                         "float1 s = R(float1(3)); float2x2 a = mul(s, float2x2(1, 2, 3, 4));\n"
+                         "return all(p == int2x2(7, 10, 15, 22)) && all(q[0] == int3(5, 2, -1)) && all(mul(int2(RI(1), "
+                         "1), m) == int2(4, 6))\n"
+                         "    && all(mul(m, int2(1, RI(-1))) == int2(-1, -1)) && all(g == float2x2(-4, -4, 5, 8)) && "
+                         "mul(u, u)[1][0] == 15\n"
+                         "    && a[1][1] == 12 && !all(float2(1, 5) < float2(2, 3));"};
     EXPECT_EQ(run({&check}), "");
 }
 

@@ -79,7 +79,7 @@ const std::vector<TextPass>& textPasses() {
         {"ConstantComparisons",
          [](std::string& text, const PassContext&) { return keepConstantComparisons(text); },
          WhenRefused::Undo,
-         {{{"_fxKeep"}, keepFunctions}}},
+         {{{"_fxKeep"}, keepFunctions}, {nonFloatMatrixNames(), keepNonFloatMatrixFunctions}}},
         {"FlatInitializers",
          [](std::string& text, const PassContext&) { return groupFlatInitializers(text); },
          WhenRefused::Report,
@@ -107,10 +107,13 @@ const std::vector<TextPass>& textPasses() {
             "_U1x",  "_U2x1",  "_U3x1",  "_U4x1",  "_B1x", "_B2x1", "_B3x1", "_B4x1"},
            unitMatrixMarkerMacros}}},
         // Where a constant is required (an array size, a case label) the
-        // call is refused and the text compiles with its `%` as written.
+        // call is refused and the text compiles with its `%` as written. The
+        // repairs run on the rewritten text: undone because something else
+        // in the program needed a repair, `%` of constants was folded by
+        // glslang again (`7 % float3(2, -2, 4)`).
         {"RemainderCalls",
          [](std::string& text, const PassContext&) { return rewriteRemainders(text); },
-         WhenRefused::UndoUnrepaired,
+         WhenRefused::Undo,
          {{{"_fxRem"}, remainderFunctions}}},
         // Columns after the name of the program's own mul() declarations move
         // by the word it adds; only where a one-component product is written.

@@ -220,7 +220,8 @@ private:
         const std::vector<TextPass>& passes = textPasses();
         if (next == passes.size()) {
             source_ = text;
-            return repairs ? parseWithRepairs(language) : parse(language);
+            PreambleForms forms;
+            return repairs ? parseWithRepairs(language) : parse(language, forms);
         }
         const TextPass& pass = passes[next];
         std::string rewritten = text;
@@ -236,14 +237,15 @@ private:
     }
 
     // source_ parsed, and each time glslang refuses it, mended by the first
-    // repair that knows the refusal and parsed again.
+    // repair that knows the refusal and parsed again. Preamble forms a parse
+    // asked for stay for the parses after the mends.
     std::unique_ptr<glslang::TShader> parseWithRepairs(EShLanguage language) {
         const std::vector<RepairPass>& repairs = repairPasses();
         std::vector<bool> mended(repairs.size(), false);
         std::string logBeforeMend;
-        keptForms_ = PreambleForms();
+        PreambleForms forms;
         for (int round = 0;; ++round) {
-            if (std::unique_ptr<glslang::TShader> parsed = parse(language)) return parsed;
+            if (std::unique_ptr<glslang::TShader> parsed = parse(language, forms)) return parsed;
             if (round > 0 && refusedAtMend(repairs, mended)) {
                 lastLog_ = logBeforeMend;
                 return nullptr;
@@ -251,14 +253,6 @@ private:
             if (round == kMaxRepairs) return nullptr;
             size_t repair = 0;
             while (repair < repairs.size() && !repairs[repair].mend(lastLog_, source_, context_)) ++repair;
-            // With the forms the first refusal asked for, glslang may have
-            // stopped at something a repair mends (the int mul() of a matrix
-            // of one row given to a vector); the forms then stay.
-            if (repair == repairs.size() && !formsLog_.empty()) {
-                repair = 0;
-                while (repair < repairs.size() && !repairs[repair].mend(formsLog_, source_, context_)) ++repair;
-                if (repair < repairs.size()) keptForms_ = formsTried_;
-            }
             if (repair == repairs.size()) return nullptr;
             mended[repair] = true;
             logBeforeMend = lastLog_;
@@ -274,12 +268,36 @@ private:
         return false;
     }
 
-    // source_ parsed as this program's stage and entry; null when glslang
-    // refuses it, its log then in lastLog_.
-    std::unique_ptr<glslang::TShader> parse(EShLanguage language, PreambleForms forms = {}) {
-        forms.boolMatrixForms = forms.boolMatrixForms || keptForms_.boolMatrixForms;
-        forms.intMatrixProducts = forms.intMatrixProducts || keptForms_.intMatrixProducts;
-        formsLog_.clear();
+    // source_ parsed as this program's stage and entry, with the preamble's
+    // `forms`; null when glslang refuses it, its log then in lastLog_.
+    std::unique_ptr<glslang::TShader> parse(EShLanguage language, PreambleForms& forms) {
+        if (std::unique_ptr<glslang::TShader> shader = parseWith(language, forms)) return shader;
+        // all() or any() of a bool matrix of a shape the usual forms leave
+        // out, mul() of int matrices: parsed again with the forms asked for
+        // (rarely wanted, so not parsed with every program). Where the forms
+        // do not help, the first refusal is the one reported; where the
+        // refusal is now another one (for a repair to mend), they stay.
+        const PreambleForms wanted = wantedForms(lastLog_);
+        const PreambleForms more = {forms.boolMatrixForms || wanted.boolMatrixForms,
+                                    forms.intMatrixProducts || wanted.intMatrixProducts};
+        if (more.boolMatrixForms == forms.boolMatrixForms && more.intMatrixProducts == forms.intMatrixProducts)
+            return nullptr;
+        const std::string firstLog = lastLog_;
+        if (std::unique_ptr<glslang::TShader> again = parseWith(language, more)) {
+            forms = more;
+            return again;
+        }
+        const PreambleForms stillWanted = wantedForms(lastLog_);
+        const bool helped = !(wanted.boolMatrixForms && stillWanted.boolMatrixForms) &&
+                            !(wanted.intMatrixProducts && stillWanted.intMatrixProducts);
+        if (helped)
+            forms = more;
+        else
+            lastLog_ = firstLog;
+        return nullptr;
+    }
+
+    std::unique_ptr<glslang::TShader> parseWith(EShLanguage language, const PreambleForms& forms) {
         const char* text = source_.c_str();
         const int length = static_cast<int>(source_.size());
         const char* name = MessageMapper::textName();
@@ -288,22 +306,6 @@ private:
         shader->setPreamble(preamble_.c_str());
         if (shader->parse(GetDefaultResources(), 100, false, hlslMessages())) return shader;
         lastLog_ = shader->getInfoLog();
-        // all() or any() of a bool matrix of a shape the usual forms leave
-        // out, mul() of int matrices: parsed again with the forms asked for
-        // (rarely wanted, so not parsed with every program); when that fails
-        // too, the first refusal is the one reported.
-        PreambleForms wanted = wantedForms(lastLog_);
-        const bool more = (wanted.boolMatrixForms && !forms.boolMatrixForms) ||
-                          (wanted.intMatrixProducts && !forms.intMatrixProducts);
-        wanted.boolMatrixForms = wanted.boolMatrixForms || forms.boolMatrixForms;
-        wanted.intMatrixProducts = wanted.intMatrixProducts || forms.intMatrixProducts;
-        if (more) {
-            const std::string firstLog = lastLog_;
-            if (std::unique_ptr<glslang::TShader> again = parse(language, wanted)) return again;
-            formsLog_ = lastLog_;
-            formsTried_ = wanted;
-            lastLog_ = firstLog;
-        }
         return nullptr;
     }
 
@@ -410,11 +412,6 @@ private:
     std::vector<LiteralVariable> literalVariables_;
     std::string source_; // the text glslang parses
     std::string lastLog_;
-    // The refusal of the parse again with the forms lastLog_ asked for, and
-    // those forms; the forms every parse of this program is given.
-    std::string formsLog_;
-    PreambleForms formsTried_;
-    PreambleForms keptForms_;
     std::string preamble_; // glslang reads it during the parse
 
     PassContext context_;

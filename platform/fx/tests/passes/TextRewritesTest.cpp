@@ -77,6 +77,20 @@ const RewriteCase kConstantComparisonCases[] = {
 INSTANTIATE_TEST_SUITE_P(TextRewrites, ConstantComparisonRewrite, ::testing::ValuesIn(kConstantComparisonCases),
                          [](const ::testing::TestParamInfo<RewriteCase>& param) { return param.param.name; });
 
+// A test file with many checks holds hundreds of comparisons; the constant
+// ones among them are kept all the same, and so are its remainders.
+TEST(ConstantComparisonRewrite, ATextWithThousandsOfComparisons) {
+    std::string text;
+    for (int i = 0; i < 2000; ++i)
+        text += "b = b && x" + std::to_string(i) + " == " + std::to_string(i) + " && r % 3 == 1;\n";
+    text += "b = all(float2(1, 5) < float2(2, 3));\n";
+    std::string kept = text;
+    EXPECT_TRUE(keepConstantComparisons(kept));
+    EXPECT_NE(kept.find("all(float2(1, 5) < _fxKeep(float2(2, 3)))"), std::string::npos);
+    EXPECT_TRUE(rewriteRemainders(text));
+    EXPECT_NE(text.find("_fxRem(r , 3) == 1;\nb = all"), std::string::npos);
+}
+
 class LiteralVariablesRewrite : public ::testing::TestWithParam<RewriteCase> {};
 
 TEST_P(LiteralVariablesRewrite, FloatLiteralsAreReadFromVariablesOfTheirLength) {

@@ -305,7 +305,9 @@ PreambleForms wantedForms(const std::string& log) {
         return log.find(std::string("'") + name + "'" + glslang_wording::kNoMatchingOverload) != std::string::npos;
     };
     forms.boolMatrixForms = noOverload("_fxAll") || noOverload("_fxAny");
-    forms.intMatrixProducts = noOverload("mul");
+    // Where the program also multiplies one-component vectors, an int
+    // matrix is refused first by the identity its argument goes through.
+    forms.intMatrixProducts = noOverload("mul") || noOverload("_fxFactor");
     return forms;
 }
 
@@ -328,7 +330,7 @@ std::string languagePreamble(Dialect dialect, const std::string& program, const 
     if (forms.intMatrixProducts) text += intMatrixProducts();
     if (dialect == Dialect::Cg && mayUseRectangleTextures(program)) text += rectangleLookupFunctions();
     // Last: its macro must not reach the definitions above.
-    if (mayMultiplyOneComponentVector(program)) text += oneComponentProductFunctions();
+    if (mayMultiplyOneComponentVector(program)) text += oneComponentProductFunctions(forms.intMatrixProducts);
     return text;
 }
 

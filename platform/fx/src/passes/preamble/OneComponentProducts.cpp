@@ -179,7 +179,7 @@ bool guardOwnProductDeclarations(std::string& program) {
     return true;
 }
 
-std::string oneComponentProductFunctions() {
+std::string oneComponentProductFunctions(bool intMatrices) {
     std::string text;
     const auto identity = [&text](const std::string& type) {
         text += type + " _fxFactor(" + type + " a) { return a; }\n";
@@ -188,8 +188,11 @@ std::string oneComponentProductFunctions() {
         identity(base);
         for (int n = 2; n <= 4; ++n) identity(base + std::to_string(n));
     }
-    // Matrices of other types cannot be translated and are refused anyway.
-    for (const char* base : {"float", "double"})
+    // int and uint matrices only with the mul() forms that take them
+    // (LanguagePreamble.h); bool matrices are refused by mul() anyway.
+    std::vector<const char*> matrices = {"float", "double"};
+    if (intMatrices) matrices.insert(matrices.end(), {"int", "uint"});
+    for (const char* base : matrices)
         for (int r = 2; r <= 4; ++r)
             for (int c = 2; c <= 4; ++c) identity(base + std::to_string(r) + "x" + std::to_string(c));
     // The name inside its own macro is not expanded again.

@@ -38,7 +38,9 @@ inline constexpr const char* kOtherCountMul = "_fxOwnMul";
 // changed.
 bool guardOwnProductDeclarations(std::string& program);
 
-// The identity functions and the macro routing mul()'s arguments through them.
-std::string oneComponentProductFunctions();
+// The identity functions and the macro routing mul()'s arguments through
+// them; with `intMatrices`, identities of int and uint matrices too, for a
+// program that multiplies those (the preamble's intMatrixProducts form).
+std::string oneComponentProductFunctions(bool intMatrices = false);
 
 } // namespace fx

@@ -74,9 +74,10 @@ bool looksConstant(const std::string& text, size_t start, size_t end) {
 } // namespace
 
 bool keepConstantComparisons(std::string& text) {
-    // Each rewrite copies the text: a text with a great many comparisons is
-    // left as it is.
-    constexpr size_t kMaxRewrites = 256;
+    // Each rewrite moves the text after it: past this many bytes moved, the
+    // comparisons left (the first ones) are left as they are. A test file
+    // of 1 MiB still has 1024 kept, one of 64 KiB 16384.
+    constexpr size_t kMaxMoved = size_t(1) << 30;
     constexpr size_t kMaxText = 1 << 20;
     if (text.size() > kMaxText) return false;
     // The ordering operators, from the last to the first, so a rewrite
@@ -117,16 +118,17 @@ bool keepConstantComparisons(std::string& text) {
         operators.push_back({at, next == '=' ? 2 : 1});
         at += next == '=' ? 1 : 0;
     }
-    if (operators.empty() || operators.size() > kMaxRewrites) return false;
-    bool any = false;
-    for (auto it = operators.rbegin(); it != operators.rend(); ++it) {
+    if (operators.empty()) return false;
+    const size_t maxRewrites = kMaxMoved / text.size();
+    size_t rewrites = 0;
+    for (auto it = operators.rbegin(); it != operators.rend() && rewrites < maxRewrites; ++it) {
         const size_t at = it->first;
         const size_t rightStart = skipSpaceForward(text, at + it->second);
         const size_t rightEnd = unaryOperandEnd(text, at + it->second);
         if (rightEnd != std::string::npos && rightStart < rightEnd && looksConstant(text, rightStart, rightEnd)) {
-            text = text.substr(0, rightStart) + "_fxKeep(" + text.substr(rightStart, rightEnd - rightStart) + ")" +
-                   text.substr(rightEnd);
-            any = true;
+            text.insert(rightEnd, ")");
+            text.insert(rightStart, "_fxKeep(");
+            ++rewrites;
             continue;
         }
         const size_t leftStart = leftOperandStart(text, at);
@@ -134,12 +136,12 @@ bool keepConstantComparisons(std::string& text) {
         size_t leftEnd = at;
         while (leftEnd > leftStart && (text[leftEnd - 1] == ' ' || text[leftEnd - 1] == '\t')) --leftEnd;
         if (leftStart < leftEnd && looksConstant(text, leftStart, leftEnd)) {
-            text = text.substr(0, leftStart) + "_fxKeep(" + text.substr(leftStart, leftEnd - leftStart) + ")" +
-                   text.substr(leftEnd);
-            any = true;
+            text.insert(leftEnd, ")");
+            text.insert(leftStart, "_fxKeep(");
+            ++rewrites;
         }
     }
-    return any;
+    return rewrites > 0;
 }
 
 std::string keepFunctions() {
@@ -157,6 +159,28 @@ std::string keepFunctions() {
             const std::string m = "float" + std::to_string(r) + "x" + std::to_string(c);
             text += m + " _fxKeep(" + m + " x) { return x; }\n";
         }
+    return text;
+}
+
+const std::vector<const char*>& nonFloatMatrixNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> list;
+        for (const char* element : {"int", "uint", "bool"})
+            for (int r = 2; r <= 4; ++r)
+                for (int c = 2; c <= 4; ++c) list.push_back(element + std::to_string(r) + "x" + std::to_string(c));
+        return list;
+    }();
+    static const std::vector<const char*> words = [] {
+        std::vector<const char*> list;
+        for (const std::string& name : names) list.push_back(name.c_str());
+        return list;
+    }();
+    return words;
+}
+
+std::string keepNonFloatMatrixFunctions() {
+    std::string text;
+    for (const char* m : nonFloatMatrixNames()) text += std::string(m) + " _fxKeep(" + m + " x) { return x; }\n";
     return text;
 }
 

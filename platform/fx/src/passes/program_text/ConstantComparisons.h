@@ -13,6 +13,7 @@
 // it again, correctly).
 
 #include <string>
+#include <vector>
 
 namespace fx {
 
@@ -21,7 +22,15 @@ namespace fx {
 // false when nothing was changed. Lines stay where they are.
 bool keepConstantComparisons(std::string& text);
 
-// HLSL definitions of _fxKeep for every scalar, vector and matrix type.
+// HLSL definitions of _fxKeep for every scalar, vector and float matrix
+// type.
 std::string keepFunctions();
+
+// _fxKeep of int, uint and bool matrices, for a program that writes one of
+// the names nonFloatMatrixNames() gives: without them, a comparison with
+// such a constant (`all(p == int2x2(7, 10, 15, 22))`) made the whole
+// rewrite fail to parse and be undone, every other comparison with it.
+std::string keepNonFloatMatrixFunctions();
+const std::vector<const char*>& nonFloatMatrixNames();
 
 } // namespace fx

@@ -5,14 +5,15 @@
 namespace fx {
 
 bool rewriteRemainders(std::string& text) {
-    // Each rewrite copies the text and reads its operands again: a text with
-    // a great many of them keeps the corrections of the tree alone, which
-    // cover every remainder computed when the program runs.
-    constexpr size_t kMaxRemainders = 256;
+    // Each rewrite moves the text after it and reads its operands again: a
+    // text whose remainders would move more than this (16384 in 64 KiB)
+    // keeps the corrections of the tree alone, which cover every remainder
+    // computed when the program runs.
+    constexpr size_t kMaxMoved = size_t(1) << 30;
     constexpr size_t kMaxText = 1 << 20;
     size_t count = 0;
     for (char c : text) count += c == '%' ? 1 : 0;
-    if (count == 0 || count > kMaxRemainders || text.size() > kMaxText) return false;
+    if (count == 0 || text.size() > kMaxText || count > kMaxMoved / text.size()) return false;
     std::string out = text;
     bool any = false;
     // From the last to the first: a rewrite leaves the text before it as it was.
@@ -21,8 +22,9 @@ bool rewriteRemainders(std::string& text) {
         const size_t rightEnd = unaryOperandEnd(out, at + 1);
         const size_t leftStart = leftOperandStart(out, at);
         if (rightEnd == std::string::npos || leftStart == std::string::npos) return false;
-        out = out.substr(0, leftStart) + "_fxRem(" + out.substr(leftStart, at - leftStart) + "," +
-              out.substr(at + 1, rightEnd - at - 1) + ")" + out.substr(rightEnd);
+        out.insert(rightEnd, ")");
+        out[at] = ',';
+        out.insert(leftStart, "_fxRem(");
         any = true;
         // Go on from where the `%` stood: remainders inside the left operand
         // are now inside the call.

@@ -6,6 +6,10 @@ namespace fx {
 
 using namespace glslang;
 
+bool isPreambleIdentity(const std::string& mangledName) {
+    return mangledName.compare(0, 10, "_fxFactor(") == 0 || mangledName.compare(0, 8, "_fxKeep(") == 0;
+}
+
 bool isPure(TIntermNode* node) {
     if (node == nullptr) return false;
     if (node->getAsSymbolNode() || node->getAsConstantUnion()) return true;
@@ -13,8 +17,11 @@ bool isPure(TIntermNode* node) {
         return !binary->modifiesState() && isPure(binary->getLeft()) && isPure(binary->getRight());
     if (TIntermUnary* unary = node->getAsUnaryNode()) return !unary->modifiesState() && isPure(unary->getOperand());
     if (TIntermAggregate* aggregate = node->getAsAggregate()) {
-        // Swizzle selectors and constructors; never a call, which may write.
-        if (aggregate->getOp() == EOpFunctionCall || aggregate->modifiesState()) return false;
+        // Swizzle selectors and constructors; never a call, which may write,
+        // but for the identities the preamble routes values through
+        // (_fxFactor for mul(), _fxKeep for constant comparisons).
+        if (aggregate->getOp() == EOpFunctionCall && !isPreambleIdentity(aggregate->getName().c_str())) return false;
+        if (aggregate->modifiesState()) return false;
         for (TIntermNode* child : aggregate->getSequence())
             if (!isPure(child)) return false;
         return true;

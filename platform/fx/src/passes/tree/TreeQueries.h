@@ -14,6 +14,10 @@ namespace fx {
 // rewrite may use it more than once.
 bool isPure(TIntermNode* node);
 
+// A call (by glslang's mangled name) of one of the identity functions the
+// preamble routes values through: as pure as its argument.
+bool isPreambleIdentity(const std::string& mangledName);
+
 // ==, !=, <, >, <=, >= in any of glslang's forms.
 bool isComparison(glslang::TOperator op);
 
