@@ -45,6 +45,7 @@
 #include "ScalarIndexing.h"
 #include "StageIo.h"
 #include "StructInitializers.h"
+#include "UnitMatrixArguments.h"
 #include "UnitMatrixConversions.h"
 #include "UnitMatrixPadding.h"
 #include "UnitMatrixTypes.h"
@@ -92,6 +93,7 @@ const std::vector<TextPass>& textPasses() {
          [](std::string& text, const PassContext& context) {
              std::string padded =
                  constructUnitInitializerLists(padUnitMatrixTypes(text, context.dialect() == Dialect::Cg));
+             reduceBoolUnitArguments(padded);
              const bool changed = padded != text;
              text = std::move(padded);
              return changed;

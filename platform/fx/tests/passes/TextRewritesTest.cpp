@@ -213,6 +213,20 @@ TEST(UnitMatrixTypes, OneRowOrColumnRunsAsTheNextLargerMatrixKeepingColumns) {
     EXPECT_EQ(paddedOthers.size(), others.size());
 }
 
+// all() and any() of a bool one reduce the vector of its elements, before
+// glslang parses; other shapes and element types keep their own forms.
+TEST(UnitMatrixArguments, AllAndAnyOfBoolOnesTakeTheirElements) {
+    std::string text =
+        "_B1x2__ b; _I1x2_ i; _B1x1__ o;\nbool r = any(b) && all(i) && all( o ) && any(_b1x2__(true, x)) && "
+        "s.all(b);\n";
+    EXPECT_TRUE(reduceBoolUnitArguments(text));
+    EXPECT_EQ(text,
+              "_B1x2__ b; _I1x2_ i; _B1x1__ o;\nbool r = any(_fxToVector(b)) && all(i) && all( _fxToVector1(o) ) && "
+              "any(_fxToVector(_b1x2__(true, x))) && s.all(b);\n");
+    std::string none = "float2x2 m;\nbool r = all(m);\n";
+    EXPECT_FALSE(reduceBoolUnitArguments(none));
+}
+
 // A brace list of such a matrix is its constructor's arguments: glslang
 // would spread each item over a column of the padded matrix.
 TEST(UnitMatrixTypes, BraceListsBecomeConstructorCalls) {

@@ -185,7 +185,8 @@ bool wrapCall(std::string& text, size_t at, const std::string& name) {
 // type has no form of that shape (bool1x2 runs as a bool2x2): its argument
 // becomes the vector of its elements, which the vector forms take and the
 // tree pass reads as the row or column.
-bool wrapReduction(std::string& text, size_t at, const std::string& name, const UnitMatrixDeclarations& declarations) {
+bool wrapReduction(std::string& text, size_t at, const std::string& name, const UnitMatrixDeclarations& declarations,
+                   bool boolOnly = false) {
     const size_t open = skipBlanks(text, at + name.size());
     if (open >= text.size() || text[open] != '(') return false;
     const size_t first = skipBlanks(text, open + 1);
@@ -210,6 +211,9 @@ bool wrapReduction(std::string& text, size_t at, const std::string& name, const 
         if (!declarations.variableAt(word, position.line, position.column, shape)) return false;
     }
     if (skipBlanks(text, last) >= text.size() || text[skipBlanks(text, last)] != ')') return false;
+    if (boolOnly &&
+        (shape.constructor.empty() ? word.compare(0, 2, "_b") != 0 : shape.constructor.compare(0, 2, "_b") != 0))
+        return false;
     const bool one = shape.rows == 1 && shape.columns == 1;
     text.insert(last, ")");
     text.insert(first, one ? "_fxToVector1(" : "_fxToVector(");
@@ -251,6 +255,24 @@ bool rewriteUnitArguments(const std::string& log, const std::string& textName, s
         return wrapped;
     }
     for (auto call = calls.rbegin(); call != calls.rend(); ++call) wrapped = wrapCall(text, *call, name) || wrapped;
+    return wrapped;
+}
+
+bool reduceBoolUnitArguments(std::string& text) {
+    // Bool ones are declared with their marker names (`_B1x2__`).
+    if (text.find("_B") == std::string::npos && text.find("_b") == std::string::npos) return false;
+    std::vector<std::pair<size_t, std::string>> calls;
+    for (const char* name : {"all", "any"})
+        for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 3))
+            if ((at == 0 || (!isIdentChar(text[at - 1]) && text[at - 1] != '.')) && !isIdentChar(text[at + 3]))
+                calls.push_back({at, name});
+    if (calls.empty()) return false;
+    std::sort(calls.begin(), calls.end());
+    const UnitMatrixDeclarations declarations(text);
+    bool wrapped = false;
+    // From the last, so that the earlier offsets and positions stay valid.
+    for (auto call = calls.rbegin(); call != calls.rend(); ++call)
+        wrapped = wrapReduction(text, call->first, call->second, declarations, true) || wrapped;
     return wrapped;
 }
 

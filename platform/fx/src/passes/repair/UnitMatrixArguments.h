@@ -23,4 +23,12 @@ namespace fx {
 // are wrapped already.
 bool rewriteUnitArguments(const std::string& log, const std::string& textName, std::string& text);
 
+// `all(b)` and `any(b)` of a variable declared as a bool matrix of one row
+// or one column, or of our constructor of one, with the argument wrapped in
+// `_fxToVector(...)` (`_fxToVector1(...)` for one by one): the bool matrix
+// forms of those functions that would take the padded shape make every
+// comparison of matrices in them ambiguous, the vector forms do not. Before
+// the parse; lines are kept. False when there is none.
+bool reduceBoolUnitArguments(std::string& text);
+
 } // namespace fx
