@@ -5,7 +5,8 @@
 //
 // Each check is a function of the test file; one effect per dialect, stage
 // and form runs them all, and when it does not pass, each check runs alone so
-// that the failure names the checks that fail. Expected values come from the
+// that the failure names the checks that fail (or, when each holds alone,
+// says that they do not hold together). Expected values come from the
 // library's definition, worked out by hand in single precision.
 //
 // R(v), RI(v) and RB(v) give v as it is (folded form) or as a value only
@@ -458,6 +459,12 @@ const Check kChecks[] = {
         "int2x2 n = int2x2(RI(7), -7, 9, 3); n /= int2x2(2, 2, -4, 2); n[1] *= 3; n._m00 %= RI(2);\n"
         "int2x2 a[2]; a[0] = int2x2(RI(1), 2, 3, 4); int i = 0; a[i++] += RI(1);\n"
         "return all(m == int2x2(1, 7, 17, 31)) && all(n == int2x2(1, -3, -6, 3)) && all(a[0] == int2x2(2, 3, 4, 5)) && i == 1;"},
+    {"IntMatrixProducts", "int2x2 m = int2x2(RI(1), 2, 3, 4); int2x3 n = int2x3(1, 0, RI(-1), 2, 1, 0); uint2x2 u = uint2x2(1, 2, 3, RI(4));\n"
+        "float3x2 f = R(float3x2(1, 2, 3, 4, 5, 6)); int2x2 p = mul(m, m); int2x3 q = mul(m, n); float2x2 g = mul(n, f);\n"
+        "float1 s = R(float1(3)); float2x2 a = mul(s, float2x2(1, 2, 3, 4));\n"
+        "return all(p == int2x2(7, 10, 15, 22)) && all(q[0] == int3(5, 2, -1)) && all(mul(int2(RI(1), 1), m) == int2(4, 6))\n"
+        "    && all(mul(m, int2(1, RI(-1))) == int2(-1, -1)) && all(g == float2x2(-4, -4, 5, 8)) && mul(u, u)[1][0] == 15\n"
+        "    && a[1][1] == 12 && !all(float2(1, 5) < float2(2, 3));"},
     {"IntMatrixElementsInControlFlow", "int2x2 m = int2x2(RI(1), 2, 3, RI(4)); int n = 0;\n"
         "switch (m[1][1]) { case 4: n = 1; break; default: n = 2; }\n"
         "int k = 0; for (int i = 0; i < 3; i++) { switch (m[0].y) { case 2: k++; break; } }\n"
@@ -684,19 +691,49 @@ protected:
         return pixel == green ? "" : "gives false";
     }
 
+    // `checks` run as one program; when it does not pass, each alone, so
+    // that the failure names the checks that fail.
+    void holdTogether(const std::vector<const Check*>& checks) {
+        const std::string together = run(checks);
+        if (together.empty()) return;
+        bool eachAlone = true;
+        for (const Check* check : checks) {
+            const std::string failure = run({check});
+            eachAlone = eachAlone && failure.empty();
+            if (!failure.empty()) ADD_FAILURE() << check->name << " " << failure << "\n" << check->body;
+        }
+        // A program may hold any of these at once: checks that hold alone
+        // and not beside each other show two corrections getting in each
+        // other's way.
+        if (eachAlone) ADD_FAILURE() << "every check holds alone but not all in one program: " << together;
+    }
+
     GlTestContext context;
 };
+
+// mul() of int matrices takes forms of the program's own, beside which the
+// library's mul() of an int vector or scalar and a float matrix is not found
+// (other checks multiply those): these checks run in a program of their own.
+bool multipliesIntMatrices(const Check& check) {
+    for (const char* name : {"IntMatrixProducts", "IntOneRowOrColumnProducts", "IntOneRowOrColumnParametersAndChoices"})
+        if (std::string(check.name) == name) return true;
+    return false;
+}
 
 TEST_P(LanguageConformanceTest, EveryCheckHolds) {
     ASSERT_TRUE(context.ok());
     std::vector<const Check*> checks;
     for (const Check& check : kChecks)
-        if (applies(check, GetParam().dialect)) checks.push_back(&check);
-    if (run(checks).empty()) return;
-    for (const Check* check : checks) {
-        const std::string failure = run({check});
-        if (!failure.empty()) ADD_FAILURE() << check->name << " " << failure << "\n" << check->body;
-    }
+        if (applies(check, GetParam().dialect) && !multipliesIntMatrices(check)) checks.push_back(&check);
+    holdTogether(checks);
+}
+
+TEST_P(LanguageConformanceTest, IntMatrixProductsHold) {
+    ASSERT_TRUE(context.ok());
+    std::vector<const Check*> checks;
+    for (const Check& check : kChecks)
+        if (applies(check, GetParam().dialect) && multipliesIntMatrices(check)) checks.push_back(&check);
+    holdTogether(checks);
 }
 
 // all() and any() of bool matrices take a form per shape, which cannot stand
@@ -709,25 +746,6 @@ TEST_P(LanguageConformanceTest, AllAndAnyOfBoolMatricesOfEveryShape) {
                          "bool2x2 f = (bool2x2)R(float2x2(0, 0, 0, 0)); bool4x2 m = RB(true); m[3][1] = RB(false);\n"
                          "return any(b) && !all(b) && all(t) && any(t) && !any(f) && !all(f) && any(m) && !all(m)\n"
                          "    && all(b[0]) && !all(b[1]);"};
-    EXPECT_EQ(run({&check}), "");
-}
-
-// mul() of int matrices takes forms of the program's own, beside which the
-// library's mul() of an int vector or scalar and a float matrix is not
-// found (other checks multiply those): a program of its own.
-TEST_P(LanguageConformanceTest, IntMatrixProducts) {
-    ASSERT_TRUE(context.ok());
-    const Check check = {"IntMatrixProducts",
-                         "int2x2 m = int2x2(RI(1), 2, 3, 4); int2x3 n = int2x3(1, 0, RI(-1), 2, 1, 0); uint2x2 u = "
-                         "uint2x2(1, 2, 3, RI(4));\n"
-                         "float3x2 f = R(float3x2(1, 2, 3, 4, 5, 6)); int2x2 p = mul(m, m); int2x3 q = mul(m, n); "
-                         "float2x2 g = mul(n, f);\n"
-                         "float1 s = R(float1(3)); float2x2 a = mul(s, float2x2(1, 2, 3, 4));\n"
-                         "return all(p == int2x2(7, 10, 15, 22)) && all(q[0] == int3(5, 2, -1)) && all(mul(int2(RI(1), "
-                         "1), m) == int2(4, 6))\n"
-                         "    && all(mul(m, int2(1, RI(-1))) == int2(-1, -1)) && all(g == float2x2(-4, -4, 5, 8)) && "
-                         "mul(u, u)[1][0] == 15\n"
-                         "    && a[1][1] == 12 && !all(float2(1, 5) < float2(2, 3));"};
     EXPECT_EQ(run({&check}), "");
 }
 
