@@ -39,18 +39,6 @@ bool hasIdentity(const std::string& type) {
     return types.count(type) != 0;
 }
 
-// The types of a signature as declaredSignatures() writes it ("float,S").
-std::vector<std::string> signatureTypes(const std::string& signature) {
-    std::vector<std::string> types;
-    for (size_t from = 0; from <= signature.size();) {
-        size_t comma = signature.find(',', from);
-        if (comma == std::string::npos) comma = signature.size();
-        if (comma > from) types.push_back(signature.substr(from, comma - from));
-        from = comma + 1;
-    }
-    return types;
-}
-
 // Each struct the program defines at its top level (`struct S { ... };`),
 // with the offset just past the `;` that ends its definition: an identity
 // function for it can only follow there.

@@ -121,6 +121,17 @@ std::vector<Declaration> declarations(const std::string& text, const std::string
 
 } // namespace
 
+std::vector<std::string> signatureTypes(const std::string& signature) {
+    std::vector<std::string> types;
+    for (size_t from = 0; from <= signature.size();) {
+        size_t comma = signature.find(',', from);
+        if (comma == std::string::npos) comma = signature.size();
+        if (comma > from) types.push_back(signature.substr(from, comma - from));
+        from = comma + 1;
+    }
+    return types;
+}
+
 std::set<std::string> declaredSignatures(const std::string& text, const std::string& name) {
     std::set<std::string> signatures;
     for (const Declaration& declaration : declarations(text, name)) signatures.insert(declaration.signature);

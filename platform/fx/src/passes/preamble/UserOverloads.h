@@ -18,6 +18,9 @@ namespace fx {
 // dropped): "float,float2".
 std::set<std::string> declaredSignatures(const std::string& text, const std::string& name);
 
+// The types of one such signature, in order ("float,S" gives float and S).
+std::vector<std::string> signatureTypes(const std::string& signature);
+
 // The offset of the name in each declaration or definition of `name` in
 // `text`, in the order they appear.
 std::vector<size_t> declarationNameOffsets(const std::string& text, const std::string& name);

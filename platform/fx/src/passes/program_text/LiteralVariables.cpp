@@ -50,30 +50,26 @@ bool isQualifier(const std::string& word) {
            word == "row_major" || word == "column_major" || word == "precise" || word == "shared";
 }
 
+// `word` is `scalar` or its vector or matrix form (`int`, `int3`, `int2x3`).
+bool isShapeOf(const std::string& word, const std::string& scalar) {
+    if (word.compare(0, scalar.size(), scalar) != 0) return false;
+    const std::string shape = word.substr(scalar.size());
+    return shape.empty() || (shape.size() == 1 && isDigit(shape[0])) ||
+           (shape.size() == 3 && isDigit(shape[0]) && shape[1] == 'x' && isDigit(shape[2]));
+}
+
 // int, uint2, bool3x3, dword...: a type whose constants may size arrays.
 bool isIntegerType(const std::string& word) {
-    for (const char* scalar : {"int", "uint", "bool", "dword", "min16int", "min12int", "min16uint"}) {
-        const std::string prefix = scalar;
-        if (word.compare(0, prefix.size(), prefix) != 0) continue;
-        const std::string shape = word.substr(prefix.size());
-        if (shape.empty() || (shape.size() == 1 && isDigit(shape[0])) ||
-            (shape.size() == 3 && isDigit(shape[0]) && shape[1] == 'x' && isDigit(shape[2])))
-            return true;
-    }
+    for (const char* scalar : {"int", "uint", "bool", "dword", "min16int", "min12int", "min16uint"})
+        if (isShapeOf(word, scalar)) return true;
     return false;
 }
 
 // A scalar, vector or matrix type's name, whose "call" is a constructor.
 bool isNumericTypeName(const std::string& word) {
     if (word == "vector" || word == "matrix" || isIntegerType(word)) return true;
-    for (const char* scalar : {"float", "half", "double", "fixed"}) {
-        const std::string prefix = scalar;
-        if (word.compare(0, prefix.size(), prefix) != 0) continue;
-        const std::string shape = word.substr(prefix.size());
-        if (shape.empty() || (shape.size() == 1 && isDigit(shape[0])) ||
-            (shape.size() == 3 && isDigit(shape[0]) && shape[1] == 'x' && isDigit(shape[2])))
-            return true;
-    }
+    for (const char* scalar : {"float", "half", "double", "fixed"})
+        if (isShapeOf(word, scalar)) return true;
     return false;
 }
 

@@ -60,17 +60,6 @@ std::vector<Span> argumentSpans(const std::string& text, size_t open, size_t clo
     return spans;
 }
 
-std::vector<std::string> signatureTypes(const std::string& signature) {
-    std::vector<std::string> types;
-    for (size_t from = 0; from <= signature.size();) {
-        size_t comma = signature.find(',', from);
-        if (comma == std::string::npos) comma = signature.size();
-        if (comma > from) types.push_back(signature.substr(from, comma - from));
-        from = comma + 1;
-    }
-    return types;
-}
-
 // The name glslang found no overload for and the line it names, from its
 // "ERROR: fx:12: 'f' : no matching overloaded function found" line.
 bool refusedCall(const std::string& log, const std::string& textName, std::string& name, int& line) {

@@ -1,5 +1,7 @@
 #include "OutArguments.h"
 
+#include "TreeQueries.h"
+
 #include <glslang/Include/intermediate.h>
 #include <glslang/MachineIndependent/localintermediate.h>
 
@@ -45,23 +47,7 @@ public:
     OutArguments(const std::string& textName, bool cgWords) : textName_(textName), cgWords_(cgWords) {}
 
     // Every function's written parameters, before any call is looked at.
-    void learnFunctions(TIntermNode* root) {
-        TIntermAggregate* top = root->getAsAggregate();
-        if (top == nullptr) return;
-        for (TIntermNode* child : top->getSequence()) {
-            TIntermAggregate* function = child ? child->getAsAggregate() : nullptr;
-            if (function == nullptr || function->getOp() != EOpFunction || function->getSequence().empty()) continue;
-            TIntermAggregate* parameters = function->getSequence()[0]->getAsAggregate();
-            std::vector<bool>& written = writtenParameters_[function->getName()];
-            written.clear();
-            if (parameters == nullptr) continue;
-            for (TIntermNode* parameter : parameters->getSequence()) {
-                TIntermTyped* typed = parameter ? parameter->getAsTyped() : nullptr;
-                const TStorageQualifier storage = typed ? typed->getQualifier().storage : EvqTemporary;
-                written.push_back(storage == EvqOut || storage == EvqInOut);
-            }
-        }
-    }
+    void learnFunctions(TIntermNode* root) { writtenParameters_ = writtenParameters(root); }
 
     bool visitAggregate(TVisit, TIntermAggregate* node) override {
         if (node->getOp() != EOpFunctionCall) return true;

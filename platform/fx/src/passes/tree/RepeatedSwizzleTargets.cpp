@@ -1,5 +1,7 @@
 #include "RepeatedSwizzleTargets.h"
 
+#include "TreeQueries.h"
+
 #include <glslang/Include/intermediate.h>
 #include <glslang/MachineIndependent/localintermediate.h>
 
@@ -61,19 +63,6 @@ public:
     }
     // A call writes its out and inout arguments.
     bool visitAggregate(TVisit, TIntermAggregate* node) override {
-        if (node->getOp() == EOpFunction) {
-            TIntermAggregate* parameters =
-                node->getSequence().empty() ? nullptr : node->getSequence()[0]->getAsAggregate();
-            std::vector<bool>& written = writtenParameters_[node->getName()];
-            written.clear();
-            if (parameters != nullptr)
-                for (TIntermNode* parameter : parameters->getSequence()) {
-                    TIntermTyped* typed = parameter ? parameter->getAsTyped() : nullptr;
-                    const TStorageQualifier storage = typed ? typed->getQualifier().storage : EvqTemporary;
-                    written.push_back(storage == EvqOut || storage == EvqInOut);
-                }
-            return true;
-        }
         if (node->getOp() != EOpFunctionCall) return true;
         auto callee = writtenParameters_.find(node->getName());
         if (callee == writtenParameters_.end()) return true;
@@ -85,14 +74,7 @@ public:
     }
 
     // Functions are defined before the calls are checked (see findRepeatedTargets).
-    void learnFunctions(TIntermNode* root) {
-        TIntermAggregate* top = root->getAsAggregate();
-        if (top == nullptr) return;
-        for (TIntermNode* child : top->getSequence()) {
-            TIntermAggregate* function = child ? child->getAsAggregate() : nullptr;
-            if (function != nullptr && function->getOp() == EOpFunction) visitAggregate(EvPreVisit, function);
-        }
-    }
+    void learnFunctions(TIntermNode* root) { writtenParameters_ = writtenParameters(root); }
 
     bool visitUnary(TVisit, TIntermUnary* node) override {
         const TOperator op = node->getOp();

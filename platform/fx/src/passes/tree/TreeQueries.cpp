@@ -10,6 +10,26 @@ bool isPreambleIdentity(const std::string& mangledName) {
     return mangledName.compare(0, 10, "_fxFactor(") == 0 || mangledName.compare(0, 8, "_fxKeep(") == 0;
 }
 
+std::map<TString, std::vector<bool>> writtenParameters(TIntermNode* root) {
+    std::map<TString, std::vector<bool>> functions;
+    TIntermAggregate* top = root ? root->getAsAggregate() : nullptr;
+    if (top == nullptr) return functions;
+    for (TIntermNode* child : top->getSequence()) {
+        TIntermAggregate* function = child ? child->getAsAggregate() : nullptr;
+        if (function == nullptr || function->getOp() != EOpFunction || function->getSequence().empty()) continue;
+        TIntermAggregate* parameters = function->getSequence()[0]->getAsAggregate();
+        std::vector<bool>& written = functions[function->getName()];
+        written.clear();
+        if (parameters == nullptr) continue;
+        for (TIntermNode* parameter : parameters->getSequence()) {
+            TIntermTyped* typed = parameter ? parameter->getAsTyped() : nullptr;
+            const TStorageQualifier storage = typed ? typed->getQualifier().storage : EvqTemporary;
+            written.push_back(storage == EvqOut || storage == EvqInOut);
+        }
+    }
+    return functions;
+}
+
 bool isPure(TIntermNode* node) {
     if (node == nullptr) return false;
     if (node->getAsSymbolNode() || node->getAsConstantUnion()) return true;

@@ -18,6 +18,10 @@ bool isPure(TIntermNode* node);
 // preamble routes values through: as pure as its argument.
 bool isPreambleIdentity(const std::string& mangledName);
 
+// For each function the program defines (by glslang's mangled name), which
+// of its parameters are `out` or `inout`: what a call writes back.
+std::map<glslang::TString, std::vector<bool>> writtenParameters(TIntermNode* root);
+
 // ==, !=, <, >, <=, >= in any of glslang's forms.
 bool isComparison(glslang::TOperator op);
 
